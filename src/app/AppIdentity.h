@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string_view>
+
+// Names the program shows or is known by.
+namespace AppIdentity {
+inline constexpr std::u16string_view ProgramName = u"Hovra";
+inline constexpr std::u16string_view Version = u"0.02";
+inline constexpr std::u16string_view MutexName = u"Vantrel TitleBar Clock";
+} // namespace AppIdentity
