@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::uint32_t Unknown = 0xFFFFFFFF;
 
-bool isPercent(std::uint8_t value) { return value >= 1 && value <= 100; }
+bool isPercent(std::uint8_t value) {
+    return value >= 1 && value <= 100;
+}
 
 void appendNumber(std::u16string& text, unsigned long long value) {
     for (char digit : std::to_string(value)) {

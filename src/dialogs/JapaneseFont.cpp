@@ -9,10 +9,9 @@ void installSubstitutes() {
     QFont::insertSubstitutions(ProportionalGothic,
                                {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
                                 QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
-    QFont::insertSubstitutions(FixedGothic,
-                               {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
-                                QStringLiteral("Noto Sans Mono CJK JP"),
-                                QStringLiteral("Noto Sans CJK JP")});
+    QFont::insertSubstitutions(
+        FixedGothic, {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP")});
 }
 
 QFont gothic(const QString& family, int pixelSize, bool bold) {
