@@ -1,6 +1,5 @@
 #include "settings/IniDocument.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -30,10 +29,11 @@ char16_t foldCase(char16_t unit) {
     return unit;
 }
 
-bool sameName(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto x, auto y) {
-               return foldCase(x) == foldCase(y);
-           });
+std::u16string upperCase(std::u16string_view name) {
+    std::u16string upper(name);
+    for (char16_t& unit : upper)
+        unit = foldCase(unit);
+    return upper;
 }
 
 int digitValue(char16_t unit, int base) {
@@ -99,26 +99,37 @@ template <typename Visit> void forEachLine(std::u16string_view text, Visit visit
 IniDocument IniDocument::parse(std::u16string_view text) {
     text = text.substr(0, text.find(u'\0'));
     IniDocument document;
-    forEachLine(text, [&document](std::u16string_view line) { document.addLine(trim(line)); });
+    forEachLine(text, [&document](std::u16string_view line) { document.addTextLine(trim(line)); });
     return document;
 }
 
-void IniDocument::addLine(std::u16string_view line) {
+void IniDocument::addTextLine(std::u16string_view line) {
     if (line.empty() || line.front() == u';')
         return;
     if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
-        sections_.push_back({std::u16string(trim(line.substr(1, line.size() - 2))), {}});
+        addSection(trim(line.substr(1, line.size() - 2)));
         return;
     }
     if (sections_.empty())
         return;
     const std::size_t equals = line.find(u'=');
     if (equals == std::u16string_view::npos) {
-        sections_.back().lines.push_back({std::nullopt, std::u16string(line)});
+        addLine(sections_.back(), {std::nullopt, std::u16string(line)});
         return;
     }
-    sections_.back().lines.push_back({std::u16string(trim(line.substr(0, equals))),
-                                      std::u16string(trim(line.substr(equals + 1)))});
+    addLine(sections_.back(), {std::u16string(trim(line.substr(0, equals))),
+                               std::u16string(trim(line.substr(equals + 1)))});
+}
+
+IniDocument::Section& IniDocument::addSection(std::u16string_view name) {
+    lastSectionOfName_[upperCase(name)] = sections_.size();
+    return sections_.emplace_back(Section{std::u16string(name), {}, {}});
+}
+
+void IniDocument::addLine(Section& section, Line line) {
+    if (line.key)
+        section.lastLineOfKey[upperCase(*line.key)] = section.lines.size();
+    section.lines.push_back(std::move(line));
 }
 
 bool IniDocument::readBool(std::u16string_view section, std::u16string_view key,
@@ -155,13 +166,13 @@ void IniDocument::writeString(std::u16string_view section, std::u16string_view k
                               std::u16string_view value) {
     Section* found = findSection(section);
     if (!found)
-        found = &sections_.emplace_back(Section{std::u16string(section), {}});
+        found = &addSection(section);
     if (Line* line = findLine(*found, key)) {
         line->key = std::u16string(key);
         line->value = std::u16string(value);
         return;
     }
-    found->lines.push_back({std::u16string(key), std::u16string(value)});
+    addLine(*found, {std::u16string(key), std::u16string(value)});
 }
 
 void IniDocument::writeBool(std::u16string_view section, std::u16string_view key, bool value) {
@@ -169,9 +180,11 @@ void IniDocument::writeBool(std::u16string_view section, std::u16string_view key
 }
 
 void IniDocument::eraseSection(std::u16string_view section) {
-    std::erase_if(sections_, [section](const Section& candidate) {
-        return sameName(candidate.name, section);
-    });
+    const std::u16string upper = upperCase(section);
+    std::erase_if(sections_, [&upper](const Section& s) { return upperCase(s.name) == upper; });
+    lastSectionOfName_.clear();
+    for (std::size_t index = 0; index < sections_.size(); ++index)
+        lastSectionOfName_[upperCase(sections_[index].name)] = index;
 }
 
 std::u16string IniDocument::serialize() const {
@@ -189,9 +202,8 @@ std::u16string IniDocument::serialize() const {
 }
 
 const IniDocument::Section* IniDocument::findSection(std::u16string_view name) const {
-    const auto found = std::find_if(sections_.rbegin(), sections_.rend(),
-                                    [name](const Section& s) { return sameName(s.name, name); });
-    return found == sections_.rend() ? nullptr : &*found;
+    const auto found = lastSectionOfName_.find(upperCase(name));
+    return found == lastSectionOfName_.end() ? nullptr : &sections_[found->second];
 }
 
 IniDocument::Section* IniDocument::findSection(std::u16string_view name) {
@@ -199,10 +211,8 @@ IniDocument::Section* IniDocument::findSection(std::u16string_view name) {
 }
 
 const IniDocument::Line* IniDocument::findLine(const Section& section, std::u16string_view key) {
-    const auto found =
-        std::find_if(section.lines.rbegin(), section.lines.rend(),
-                     [key](const Line& line) { return line.key && sameName(*line.key, key); });
-    return found == section.lines.rend() ? nullptr : &*found;
+    const auto found = section.lastLineOfKey.find(upperCase(key));
+    return found == section.lastLineOfKey.end() ? nullptr : &section.lines[found->second];
 }
 
 IniDocument::Line* IniDocument::findLine(Section& section, std::u16string_view key) {

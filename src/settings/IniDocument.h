@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // An INI text held in memory: sections of lines, each line key=value or a bare text.
@@ -39,16 +40,22 @@ private:
         std::optional<std::u16string> key; // none for a line without "="
         std::u16string value;              // the whole line when it has no key
     };
+    // Names are looked up by their upper-case form, which maps to the last occurrence.
+    using NameIndex = std::unordered_map<std::u16string, std::size_t>;
     struct Section {
         std::u16string name;
         std::vector<Line> lines;
+        NameIndex lastLineOfKey;
     };
 
     const Section* findSection(std::u16string_view name) const;
     Section* findSection(std::u16string_view name);
+    Section& addSection(std::u16string_view name);
     static const Line* findLine(const Section& section, std::u16string_view key);
     static Line* findLine(Section& section, std::u16string_view key);
-    void addLine(std::u16string_view line);
+    static void addLine(Section& section, Line line);
+    void addTextLine(std::u16string_view line);
 
     std::vector<Section> sections_;
+    NameIndex lastSectionOfName_;
 };

@@ -63,8 +63,10 @@ void readRegularFile(const fs::path& file, FileContent& content) {
             return;
         }
         if (!in)
-            return;
+            break;
     }
+    if (content.bytes.size() <= SettingsFile::MaxFileBytes)
+        return;
     content.bytes.resize(SettingsFile::MaxFileBytes);
     content.reason = u"it is larger than 16 MiB; only its beginning was read";
 }

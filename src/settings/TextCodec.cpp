@@ -68,6 +68,7 @@ std::size_t decodeUtf8Sequence(std::string_view bytes, std::size_t at, char32_t&
 
 // Decodes UTF-8 into `out`; false when some byte was not valid UTF-8 (it became U+FFFD).
 bool decodeUtf8(std::string_view bytes, std::u16string& out) {
+    out.reserve(out.size() + bytes.size());
     bool valid = true;
     std::size_t at = 0;
     while (at < bytes.size()) {
