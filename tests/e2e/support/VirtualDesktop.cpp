@@ -151,6 +151,9 @@ bool VirtualDesktop::managesProbeWindow() {
     const xcb_window_t probe = xcb_generate_id(connection_);
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, probe, root_, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    // Refuses the focus (WM_HINTS: input hint set, input false), so no test sees it active.
+    XProperty::setCardinals(connection_, probe, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                            {1, 0, 0, 0, 0, 0, 0, 0, 0});
     xcb_map_window(connection_, probe);
     xcb_flush(connection_);
     const auto clients = [&] {
