@@ -3,7 +3,7 @@
 #include "app/Panel.h"
 #include "app/ProgramIcon.h"
 #include "controls/BMPLabel.h"
-#include "platform/Platform.h"
+#include "platform/fake/FakePlatform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,43 +25,18 @@ namespace {
 
 constexpr WindowHandle Editor = 0x400001;
 
-// A desktop whose active window the test decides.
-class ScriptedPlatform : public Platform {
-public:
-    void readWindow(TickSnapshot& snapshot) override {
-        ++reads;
-        snapshot.foregroundWindow = window.foregroundWindow;
-        snapshot.title = window.title;
-        snapshot.style = window.style;
-        snapshot.windowRect = window.windowRect;
-        snapshot.frameY = window.frameY;
-        snapshot.captionY = window.captionY;
-        snapshot.buttonX = window.buttonX;
-    }
-    PowerStatus readPower() override { return power; }
-    void restoreForeground(WindowHandle handle) override { restored.push_back(handle); }
-    bool acquireSingleInstance(std::u16string_view) override { return true; }
-    std::filesystem::path programFolder() override { return folder; }
-
-    TickSnapshot window;
-    PowerStatus power;
-    std::vector<WindowHandle> restored;
-    std::filesystem::path folder = "/nonexistent";
-    int reads = 0;
-};
-
 // The active window of the usual example: 800 x 600 at (100, 50) with a minimize box.
-TickSnapshot editorWindow() {
-    TickSnapshot s;
-    s.foregroundWindow = Editor;
-    s.title = u"Notepad - memo.txt";
-    s.style = WindowStyle::Visible | WindowStyle::Caption | WindowStyle::SysMenu |
+FakePlatform::Window editorWindow() {
+    FakePlatform::Window w;
+    w.handle = Editor;
+    w.title = u"Notepad - memo.txt";
+    w.style = WindowStyle::Visible | WindowStyle::Caption | WindowStyle::SysMenu |
               WindowStyle::MinimizeBox;
-    s.windowRect = {100, 50, 900, 650};
-    s.frameY = 4;
-    s.captionY = 19;
-    s.buttonX = 18;
-    return s;
+    w.rect = {100, 50, 900, 650};
+    w.frameY = 4;
+    w.captionY = 19;
+    w.buttonX = 18;
+    return w;
 }
 
 std::chrono::system_clock::time_point localTime(int y, int mo, int d, int h, int mi, int s) {
@@ -73,7 +48,7 @@ std::chrono::system_clock::time_point localTime(int y, int mo, int d, int h, int
 class ClockWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        platform.window = editorWindow();
+        platform.setWindow(editorWindow());
         now = localTime(2024, 1, 15, 9, 5, 7) + std::chrono::milliseconds(300);
     }
 
@@ -94,7 +69,7 @@ protected:
         return window.isNull();
     }
 
-    ScriptedPlatform platform;
+    FakePlatform platform;
     LoadedSettings settings;
     std::chrono::system_clock::time_point now;
     QPointer<TfmHovra> window;
@@ -146,7 +121,7 @@ TEST_F(ClockWindowTest, ATickPlacesTheStripLeftOfTheCaptionButtons) {
     EXPECT_TRUE(w.bmplblDateTime->isVisible());
     EXPECT_EQ(w.pnlDate->Color(), QColor(0, 0, 0));
     EXPECT_EQ(w.pnlDate->geometry(), QRect(0, 0, 122, 18)) << "the panels fill the window";
-    EXPECT_EQ(platform.restored, std::vector<WindowHandle>{Editor});
+    EXPECT_EQ(platform.restoredWindows(), std::vector<WindowHandle>{Editor});
     EXPECT_TRUE(w.tmTime->isActive());
     EXPECT_TRUE(w.tmTime->isSingleShot());
     EXPECT_EQ(w.tmTime->timerType(), Qt::PreciseTimer);
@@ -177,26 +152,28 @@ TEST_F(ClockWindowTest, ThePaintedStripIsCyanOnBlackInsideALoweredBevel) {
 TEST_F(ClockWindowTest, HidesWhereTheStripDoesNotBelong) {
     struct Case {
         const char* what;
-        std::function<void(TickSnapshot&)> change;
+        std::function<void(FakePlatform::Window&)> change;
     };
     const std::vector<Case> cases{
-        {"too narrow", [](TickSnapshot& s) { s.windowRect.right = s.windowRect.left + 150; }},
-        {"no window", [](TickSnapshot& s) { s = TickSnapshot{}; }},
-        {"undecorated", [](TickSnapshot& s) { s.style &= ~WindowStyle::Caption; }},
-        {"excluded title", [](TickSnapshot& s) { s.title = u"Secret - Notes"; }},
-        {"fixed title", [](TickSnapshot& s) { s.title = u"Vantrel Calc"; }},
+        {"too narrow", [](FakePlatform::Window& w) { w.rect.right = w.rect.left + 150; }},
+        {"no window", [](FakePlatform::Window& w) { w = FakePlatform::Window{}; }},
+        {"undecorated", [](FakePlatform::Window& w) { w.style &= ~WindowStyle::Caption; }},
+        {"excluded title", [](FakePlatform::Window& w) { w.title = u"Secret - Notes"; }},
+        {"fixed title", [](FakePlatform::Window& w) { w.title = u"Vantrel Calc"; }},
     };
     settings.settings.RmvList = {u"Secret"};
     TfmHovra& w = create();
     for (const Case& c : cases) {
-        platform.window = editorWindow();
+        platform.setWindow(editorWindow());
         w.tmTimeTimer();
         ASSERT_TRUE(w.isVisible()) << c.what;
-        platform.restored.clear();
-        c.change(platform.window);
+        const std::size_t restored = platform.restoredWindows().size();
+        FakePlatform::Window changed = editorWindow();
+        c.change(changed);
+        platform.setWindow(changed);
         w.tmTimeTimer();
         EXPECT_FALSE(w.isVisible()) << c.what;
-        EXPECT_TRUE(platform.restored.empty()) << c.what;
+        EXPECT_EQ(platform.restoredWindows().size(), restored) << c.what;
         EXPECT_TRUE(w.tmTime->isActive()) << c.what;
     }
 }
@@ -204,7 +181,9 @@ TEST_F(ClockWindowTest, HidesWhereTheStripDoesNotBelong) {
 TEST_F(ClockWindowTest, HidesOverItself) {
     TfmHovra& w = create();
     w.tmTimeTimer();
-    platform.window.foregroundWindow = w.OwnHandle();
+    FakePlatform::Window itself = editorWindow();
+    itself.handle = w.OwnHandle();
+    platform.setWindow(itself);
     w.tmTimeTimer();
     EXPECT_FALSE(w.isVisible());
 }
@@ -213,7 +192,7 @@ TEST_F(ClockWindowTest, FollowsTheSettingsAndThePower) {
     settings.settings.YYYYDisp = true;
     settings.settings.SecDisp = false;
     settings.settings.ZureText = u"10";
-    platform.power = PowerStatus{1, 80, 0xFFFFFFFF, 0xFFFFFFFF};
+    platform.setPower(PowerStatus{1, 80, 0xFFFFFFFF, 0xFFFFFFFF});
     TfmHovra& w = create();
     w.tmTimeTimer();
     EXPECT_EQ(caption(), u"2024/01/15(M) 09:05 A(80%)");
@@ -290,7 +269,7 @@ TEST_F(ClockWindowTest, ExitFromTheMenuEndsTheProgram) {
 
 TEST_F(ClockWindowTest, AGlyphPictureThatCannotBeLoadedIsToldOnceAndTheLoadGoesOn) {
     QTemporaryDir folder;
-    platform.folder = folder.path().toStdString();
+    platform.setProgramFolder(folder.path().toStdString());
     settings.digitalFile = u"no-such-font.bmp";
     settings.settings.RmvList = {u"Secret"};
     TfmHovra& w = create();
@@ -318,7 +297,7 @@ TEST_F(ClockWindowTest, AGlyphPictureBesideTheProgramReplacesTheStrip) {
     QImage picture(150, 9, QImage::Format_RGB32);
     picture.fill(qRgb(255, 255, 0));
     ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("yellow.bmp")), "BMP"));
-    platform.folder = folder.path().toStdString();
+    platform.setProgramFolder(folder.path().toStdString());
     settings.digitalFile = u"yellow.bmp";
     TfmHovra& w = create();
     w.tmTimeTimer();
