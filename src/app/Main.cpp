@@ -105,8 +105,8 @@ void TfmHovra::CreateComponents() {
     bmplblDateTime = new TBitmapLabel(pnlDate);
     bmplblDateTime->setObjectName(QStringLiteral("bmplblDateTime"));
     bmplblDateTime->SetBaseBitmap(&GlyphStrip::builtin());
-    bmplblDateTime->SetBitmapString(std::u16string(GlyphStrip::BuiltinBitmapString));
-    bmplblDateTime->SetCaption(std::u16string(LabelDesignCaption));
+    bmplblDateTime->SetBitmapString(GlyphStrip::BuiltinBitmapString);
+    bmplblDateTime->SetCaption(LabelDesignCaption);
     bmplblDateTime->setGeometry(LabelDesignLeft, LabelDesignTop, LabelDesignWidth,
                                 LabelDesignHeight);
     bmplblDateTime->hide();

@@ -2,6 +2,7 @@
 
 #include "app/TickOutcome.h"
 #include "settings/ClockSettings.h"
+#include "settings/SettingsFile.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,14 +18,6 @@ class QMenu;
 class QTimer;
 class TBitmapLabel;
 class TPanel;
-
-// What one reading of the settings folder gave: the settings, the glyph picture's file
-// name (empty for the built-in strip) and, when the file could not be read, why.
-struct LoadedSettings {
-    ClockSettings settings;
-    std::u16string digitalFile;
-    std::u16string error;
-};
 
 // The clock window: a frameless strip, always on top, that never takes the focus and has
 // no taskbar entry. Its timer runs the tick that places it in the active window's title bar.

@@ -3,6 +3,7 @@
 #include "app/ProgramIcon.h"
 #include "dialogs/JapaneseFont.h"
 #include "platform/Platform.h"
+#include "settings/SettingsFile.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -58,7 +59,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     JapaneseFont::installSubstitutes();
 
-    QPointer<TfmHovra> fmHovra = new TfmHovra(*platform, [] { return LoadedSettings{}; });
+    const std::filesystem::path programFolder = platform->programFolder();
+    QPointer<TfmHovra> fmHovra =
+        new TfmHovra(*platform, [programFolder] { return SettingsFile::load(programFolder); });
     QObject::connect(fmHovra, &QObject::destroyed, &app, &QApplication::quit);
     fmHovra->show();
     const int status = QApplication::exec();

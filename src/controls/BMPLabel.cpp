@@ -12,29 +12,6 @@
 
 namespace {
 
-constexpr int MinimumSide = 5;
-
-// Nearest-neighbour resampling: each target pixel repeats or drops source pixels, no blend.
-RgbImage stretchNearest(const RgbImage& source, std::int32_t width, std::int32_t height) {
-    if (source.empty() || width <= 0 || height <= 0) {
-        return {};
-    }
-    if (width == source.width && height == source.height) {
-        return source;
-    }
-    RgbImage target(width, height);
-    for (std::int32_t y = 0; y < height; ++y) {
-        const auto sy =
-            static_cast<std::int32_t>(static_cast<std::int64_t>(y) * source.height / height);
-        for (std::int32_t x = 0; x < width; ++x) {
-            const auto sx =
-                static_cast<std::int32_t>(static_cast<std::int64_t>(x) * source.width / width);
-            target.at(x, y) = source.at(sx, sy);
-        }
-    }
-    return target;
-}
-
 QImage toQImage(const RgbImage& image) {
     QImage result(image.width, image.height, QImage::Format_RGB32);
     for (std::int32_t y = 0; y < image.height; ++y) {
@@ -64,31 +41,30 @@ TBitmapLabel::TBitmapLabel(QWidget* parent) : QWidget(parent) {
     // Opaque: nothing beneath the label is painted before it paints itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(100, 20);
-    SetCaption(u"");
-    SetBitmapString(u"");
     WatchParent();
 }
 
 TBitmapLabel::~TBitmapLabel() = default;
 
-void TBitmapLabel::SetAutoSize(bool value) {
-    if (value == FAutoSize) {
+void TBitmapLabel::Apply(Repaint repaint) {
+    if (repaint == Repaint::None) {
         return;
     }
-    if (value && FStretchMode != 0) {
-        FStretchMode = 0;
+    if (repaint == Repaint::EraseBackground) {
+        FEraseOnNextPaint = true;
     }
-    FAutoSize = value;
     update();
 }
 
+void TBitmapLabel::SetAutoSize(bool value) {
+    Apply(FModel.setAutoSize(value));
+}
+
 void TBitmapLabel::SetBaseBitmap(const RgbImage* value) {
-    if (value == &FBaseBitmap) {
+    if (value == &FModel.baseBitmap()) {
         return;
     }
-    FBaseBitmap = value != nullptr ? *value : RgbImage{};
-    CalcGlyphSize();
-    update();
+    Apply(FModel.setBaseBitmap(value != nullptr ? *value : RgbImage{}));
 }
 
 bool TBitmapLabel::LoadBaseBitmapFromFile(const QString& fileName, QString* error) {
@@ -101,38 +77,20 @@ bool TBitmapLabel::LoadBaseBitmapFromFile(const QString& fileName, QString* erro
         }
         return false;
     }
-    FBaseBitmap = fromQImage(image);
-    update();
+    Apply(FModel.loadBaseBitmapInPlace(fromQImage(image)));
     return true;
 }
 
-void TBitmapLabel::SetBitmapString(const std::u16string& value) {
-    if (value == FBitmapString) {
-        return;
-    }
-    FBitmapString = value;
-    CalcGlyphSize();
-    update();
+void TBitmapLabel::SetBitmapString(std::u16string_view value) {
+    Apply(FModel.setBitmapString(value));
 }
 
-void TBitmapLabel::SetCaption(const std::u16string& value) {
-    if (value == FCaption) {
-        return;
-    }
-    FCaption = value;
-    update();
+void TBitmapLabel::SetCaption(std::u16string_view value) {
+    Apply(FModel.setCaption(value));
 }
 
 void TBitmapLabel::SetStretchMode(TStretchMode value) {
-    if (value == FStretchMode) {
-        return;
-    }
-    if (value != 0) {
-        FAutoSize = false;
-    }
-    FStretchMode = value;
-    FEraseOnNextPaint = true;
-    update();
+    Apply(FModel.setStretchMode(value));
 }
 
 void TBitmapLabel::SetAlign(TAlign value) {
@@ -159,26 +117,19 @@ QColor TBitmapLabel::Color() const {
 }
 
 LabelFace TBitmapLabel::Face() const {
-    return LabelFace{FBitmapString, FCell.width, FCell.height};
+    const GlyphStrip::CellSize cell = FModel.cellSize();
+    return LabelFace{FModel.bitmapString(), cell.width, cell.height};
 }
 
-void TBitmapLabel::CalcGlyphSize() {
-    FCell = GlyphStrip::CalcGlyphSize(FBaseBitmap, FBitmapString, FCell);
-}
-
-QSize TBitmapLabel::CaptionSize(std::int32_t stripWidth) const {
-    if (FCaption.empty()) {
-        return {MinimumSide, 20};
-    }
-    return {stripWidth, FCell.height};
+PaintPlan TBitmapLabel::Plan() const {
+    return FModel.planPaint(LabelSize{width(), height()}, FAlign == TAlign::alNone);
 }
 
 void TBitmapLabel::FitToCaption() {
-    if (!AutoSizes() || FBitmapString.empty()) {
-        return;
+    const PaintPlan plan = Plan();
+    if (!plan.resizeFirst && plan.resizeAfter) {
+        resize(plan.resizeAfter->width, plan.resizeAfter->height);
     }
-    const std::int32_t glyphs = GlyphStrip::countGlyphs(FCaption, FBitmapString);
-    resize(CaptionSize(FCell.width * glyphs));
 }
 
 void TBitmapLabel::paintEvent(QPaintEvent*) {
@@ -193,28 +144,21 @@ void TBitmapLabel::Paint(QPainter& canvas) {
                                     ? parentWidget()->palette().color(QPalette::Window)
                                     : Color());
     }
-    if (width() < MinimumSide && height() < MinimumSide) {
-        resize(MinimumSide, 10);
+    const PaintPlan plan = Plan();
+    if (plan.resizeFirst) {
+        resize(plan.resizeFirst->width, plan.resizeFirst->height);
     }
-    if (FBitmapString.empty()) {
+    if (plan.fillWithColor) {
         canvas.fillRect(rect(), Color());
         return;
     }
-    const RgbImage strip = GlyphStrip::compose(FBaseBitmap, FBitmapString, FCell, FCaption);
-    QRect target(0, 0, strip.width, FCell.height);
-    if (AutoSizes()) {
-        resize(CaptionSize(strip.width));
-    } else {
-        if ((FStretchMode & smVertical) != 0) {
-            target.setHeight(height());
-        }
-        if ((FStretchMode & smHorizontal) != 0) {
-            target.setWidth(width());
-        }
+    const RgbImage strip = FModel.composeCaption();
+    if (plan.resizeAfter) {
+        resize(plan.resizeAfter->width, plan.resizeAfter->height);
     }
-    const RgbImage drawn = stretchNearest(strip, target.width(), target.height());
+    const RgbImage drawn = scaleNearest(strip, plan.destination);
     if (!drawn.empty()) {
-        canvas.drawImage(target.topLeft(), toQImage(drawn));
+        canvas.drawImage(QPoint(0, 0), toQImage(drawn));
     }
 }
 

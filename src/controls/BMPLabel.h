@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/TickSnapshot.h"
-#include "controls/GlyphStrip.h"
+#include "controls/BitmapLabelModel.h"
 #include "controls/RgbImage.h"
 
 #include <QColor>
@@ -9,21 +9,19 @@
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
-#include <string>
-
 #include <QMenu>
 
-// How a label's caption is stretched to the label's own size; flags combine.
-enum TStretchFlag : std::uint8_t { smHorizontal = 1, smVertical = 2 };
-using TStretchMode = std::uint8_t;
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 // Where a control docks inside its parent; alNone leaves its geometry alone.
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 // A one-line label drawn from a strip of bitmap glyphs. It paints the caption cell by cell
 // from BaseBitmap, sizes itself to the caption when painted (AutoSize) or stretches the
-// caption to its own size (StretchMode), nearest-neighbour, never smoothed.
+// caption to its own size (StretchMode), nearest-neighbour, never smoothed. What to do is
+// decided by the window-free BitmapLabelModel; this widget applies it.
 class TBitmapLabel : public QWidget {
     Q_OBJECT
 
@@ -31,10 +29,10 @@ public:
     explicit TBitmapLabel(QWidget* parent = nullptr);
     ~TBitmapLabel() override;
 
-    bool AutoSize() const { return FAutoSize; }
+    bool AutoSize() const { return FModel.autoSize(); }
     void SetAutoSize(bool value);
 
-    const RgbImage& BaseBitmap() const { return FBaseBitmap; }
+    const RgbImage& BaseBitmap() const { return FModel.baseBitmap(); }
     // Copies `value` into the owned strip (null empties it) and recomputes the cell size.
     void SetBaseBitmap(const RgbImage* value);
     // Reads a Windows bitmap into the owned strip in place: the cell size is kept, so the
@@ -42,13 +40,13 @@ public:
     // unchanged and `error` says why.
     bool LoadBaseBitmapFromFile(const QString& fileName, QString* error = nullptr);
 
-    const std::u16string& BitmapString() const { return FBitmapString; }
-    void SetBitmapString(const std::u16string& value);
+    std::u16string_view BitmapString() const { return FModel.bitmapString(); }
+    void SetBitmapString(std::u16string_view value);
 
-    const std::u16string& Caption() const { return FCaption; }
-    void SetCaption(const std::u16string& value);
+    std::u16string_view Caption() const { return FModel.caption(); }
+    void SetCaption(std::u16string_view value);
 
-    TStretchMode StretchMode() const { return FStretchMode; }
+    TStretchMode StretchMode() const { return FModel.stretchMode(); }
     void SetStretchMode(TStretchMode value);
 
     TAlign Align() const { return FAlign; }
@@ -64,8 +62,8 @@ public:
     // The base colour: the parent's unless set; shows only while BitmapString is empty.
     QColor Color() const;
 
-    std::int32_t BW() const { return FCell.width; }
-    std::int32_t BH() const { return FCell.height; }
+    std::int32_t BW() const { return FModel.cellSize().width; }
+    std::int32_t BH() const { return FModel.cellSize().height; }
 
     // The font as the tick sees it: the characters and the cell size.
     LabelFace Face() const;
@@ -90,23 +88,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CalcGlyphSize();
+    void Apply(Repaint repaint);
     void Paint(QPainter& canvas);
-    bool AutoSizes() const { return FAutoSize && FAlign == TAlign::alNone; }
-    QSize CaptionSize(std::int32_t stripWidth) const;
+    PaintPlan Plan() const;
     void Realign();
     void WatchParent();
 
-    bool FAutoSize = true;
-    RgbImage FBaseBitmap;
-    std::u16string FBitmapString;
-    std::u16string FCaption;
-    TStretchMode FStretchMode = 0;
+    BitmapLabelModel FModel;
     TAlign FAlign = TAlign::alNone;
     QPointer<QMenu> FPopupMenu;
     bool FShowHint = false;
     QString FHint;
-    GlyphStrip::CellSize FCell;
     // Set by SetStretchMode: the one repaint that clears what lay beneath the old drawing.
     bool FEraseOnNextPaint = false;
     bool FPressed = false;

@@ -61,7 +61,7 @@ protected:
         return *window;
     }
 
-    std::u16string caption() const { return window->bmplblDateTime->Caption(); }
+    std::u16string caption() const { return std::u16string(window->bmplblDateTime->Caption()); }
 
     // A closed window frees itself once the events of its closing are done.
     bool windowFreed() {
@@ -89,8 +89,8 @@ TEST_F(ClockWindowTest, IsBuiltAsDesigned) {
     EXPECT_EQ(w.pnlDate->BevelInner(), TPanel::TBevel::bvLowered);
     EXPECT_EQ(w.bmplblDateTime->parentWidget(), w.pnlDate);
     EXPECT_EQ(w.bmplblDateTime->geometry(), QRect(2, 2, 42, 9));
-    EXPECT_EQ(w.bmplblDateTime->Caption(), u" % B A ");
-    EXPECT_EQ(w.bmplblDateTime->BitmapString(), u"1234567890/: ()SMTWtFs%BA");
+    EXPECT_TRUE(w.bmplblDateTime->Caption() == u" % B A ");
+    EXPECT_TRUE(w.bmplblDateTime->BitmapString() == u"1234567890/: ()SMTWtFs%BA");
     EXPECT_FALSE(w.bmplblDateTime->isVisibleTo(&w));
     EXPECT_TRUE(w.tmTime->isActive());
     EXPECT_EQ(w.tmTime->interval(), 0) << "the first tick comes at once";

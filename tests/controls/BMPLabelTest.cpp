@@ -50,7 +50,7 @@ protected:
 TEST_F(BitmapLabelTest, StartsAsTheDesignSaysAndCutsTheBuiltinStripInSixByNine) {
     TBitmapLabel fresh;
     EXPECT_TRUE(fresh.AutoSize());
-    EXPECT_EQ(fresh.StretchMode(), 0);
+    EXPECT_TRUE(fresh.StretchMode().empty());
     EXPECT_EQ(fresh.size(), QSize(100, 20));
     EXPECT_TRUE(fresh.Caption().empty());
     EXPECT_TRUE(fresh.BitmapString().empty());
@@ -118,7 +118,7 @@ TEST_F(BitmapLabelTest, AutoSizeAndStretchModeExcludeEachOther) {
     label->SetStretchMode(smHorizontal);
     EXPECT_FALSE(label->AutoSize());
     label->SetAutoSize(true);
-    EXPECT_EQ(label->StretchMode(), 0);
+    EXPECT_TRUE(label->StretchMode().empty());
     label->SetAutoSize(false);
     label->SetStretchMode(smHorizontal | smVertical);
     EXPECT_EQ(label->StretchMode(), smHorizontal | smVertical);
@@ -135,7 +135,7 @@ TEST_F(BitmapLabelTest, StretchesNearestNeighbourAlongTheChosenAxes) {
          {Case{smVertical, {60, 18}, {24, 18}}, Case{smHorizontal, {48, 30}, {48, 9}},
           Case{smHorizontal, {12, 30}, {12, 9}},
           Case{smHorizontal | smVertical, {48, 27}, {48, 27}}}) {
-        label->SetStretchMode(0);
+        label->SetStretchMode({});
         label->SetAutoSize(false);
         label->SetStretchMode(c.mode);
         label->SetCaption(u"1234");
@@ -150,7 +150,7 @@ TEST_F(BitmapLabelTest, StretchesNearestNeighbourAlongTheChosenAxes) {
         EXPECT_EQ(label->size(), c.control) << "stretching never resizes the control";
         EXPECT_EQ(canvas.copy(QRect(QPoint(), c.drawn)),
                   natural.scaled(c.drawn, Qt::IgnoreAspectRatio, Qt::FastTransformation))
-            << "mode " << int(c.mode);
+            << "mode " << int(c.mode.bits);
         if (c.drawn.width() < c.control.width()) {
             EXPECT_EQ(canvas.pixel(c.drawn.width(), 0), Marker);
         }
