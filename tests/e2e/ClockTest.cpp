@@ -63,9 +63,11 @@ class ClockTest : public testing::Test {
 protected:
     ClockTest() : program(HOVRA_PROGRAM), screen(desktop, StripDecoder::builtinFont()) {}
 
-    void TearDown() override {
+    // Keeps the screen as it is now under build/, numbered in the order of the test's steps.
+    void keepScreenshot() {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        const auto file = screen.saveScreenshot(std::string("e2e-") + test->name());
+        const auto file = screen.saveScreenshot("e2e-" + std::string(test->name()) + "-" +
+                                                std::to_string(++screenshots));
         std::printf("screenshot: %s\n", file.c_str());
     }
 
@@ -99,6 +101,7 @@ protected:
             reading = screen.readStrip();
             return reading && inTitleBar(window, reading->field);
         });
+        keepScreenshot();
         return reading && inTitleBar(window, reading->field) ? reading : std::nullopt;
     }
 
@@ -111,10 +114,11 @@ protected:
 
     // True when no strip shows now and none comes back for a second and a half.
     bool staysHidden(const ChildProcess& clock) {
-        if (!waitUntil(3s, [&] { return !screen.readStrip() && !stripWindow(clock); })) {
-            return false;
-        }
-        return !waitUntil(1500ms, [&] { return screen.readStrip() || stripWindow(clock); });
+        const bool hidden =
+            waitUntil(3s, [&] { return !screen.readStrip() && !stripWindow(clock); }) &&
+            !waitUntil(1500ms, [&] { return screen.readStrip() || stripWindow(clock); });
+        keepScreenshot();
+        return hidden;
     }
 
     // Where the strip must stand over `window` for `caption`: the title bar's right end,
@@ -154,6 +158,7 @@ protected:
     VirtualDesktop desktop;
     ProgramCopy program;
     ScreenReader screen;
+    int screenshots = 0;
 };
 
 TEST_F(ClockTest, StandsInTheActiveTitleBarLeftOfTheButtonsShowingTheTime) {
@@ -303,7 +308,7 @@ TEST_F(ClockTest, ARightClickOpensTheMenuAtThePointerAndExitEndsTheProgram) {
     })) << "no menu opened";
     EXPECT_LE(std::abs(menu->rect.x - x), 2);
     EXPECT_LE(std::abs(menu->rect.y - y), 2);
-    screen.saveScreenshot("e2e-menu-open");
+    keepScreenshot();
 
     // Its first two items are there but not available yet: their keys leave the menu open.
     runTool({"xdotool", "key", "s"});
