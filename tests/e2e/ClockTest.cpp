@@ -61,7 +61,7 @@ std::optional<int> shownSecond(const std::string& caption) {
 
 class ClockTest : public testing::Test {
 protected:
-    ClockTest() : program(HOVRA_PROGRAM), screen(desktop, StripDecoder::builtinFont()) {}
+    ClockTest() : program(HOVRA_PROGRAM_PATH), screen(desktop, StripDecoder::builtinFont()) {}
 
     // Keeps the screen as it is now under build/, numbered in the order of the test's steps.
     void keepScreenshot() {
