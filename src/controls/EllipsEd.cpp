@@ -21,7 +21,9 @@ namespace {
 // The thin border metric: one pixel.
 constexpr int BorderMetric = 1;
 
-bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 // Focus moves that do not leave the control: its window being deactivated or reactivated, or a
 // popup (a context menu) opening over it.
@@ -95,7 +97,9 @@ void TEllipsesEdit::SetPasswordChar(QChar value) {
     setEchoMode(value.isNull() ? QLineEdit::Normal : QLineEdit::Password);
 }
 
-QSize TEllipsesEdit::sizeHint() const { return {QLineEdit::sizeHint().width(), GetEditHeight()}; }
+QSize TEllipsesEdit::sizeHint() const {
+    return {QLineEdit::sizeHint().width(), GetEditHeight()};
+}
 
 QSize TEllipsesEdit::minimumSizeHint() const {
     return {QLineEdit::minimumSizeHint().width(), GetEditHeight()};
@@ -163,14 +167,15 @@ void TEllipsesEdit::changeEvent(QEvent* event) {
     }
 }
 
-bool TEllipsesEdit::IsButtonShown() const { return EllipsesModel::isButtonShown(FEditStyle, FEntered); }
+bool TEllipsesEdit::IsButtonShown() const {
+    return EllipsesModel::isButtonShown(FEditStyle, FEntered);
+}
 
 int TEllipsesEdit::GetEditHeight() const {
     const int fontHeight = QFontMetrics(font()).height();
     const int systemHeight =
         QFontMetrics(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).height();
-    return EllipsesModel::editHeight(fontHeight, systemHeight, FBorderStyle, FCtl3D,
-                                     BorderMetric);
+    return EllipsesModel::editHeight(fontHeight, systemHeight, FBorderStyle, FCtl3D, BorderMetric);
 }
 
 void TEllipsesEdit::ApplyEditHeight() {

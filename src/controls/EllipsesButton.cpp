@@ -11,7 +11,9 @@
 
 namespace {
 
-QRect toQRect(const EllipsesModel::Bounds& b) { return {b.left, b.top, b.width, b.height}; }
+QRect toQRect(const EllipsesModel::Bounds& b) {
+    return {b.left, b.top, b.width, b.height};
+}
 
 void fillRuns(QPainter& painter, const std::vector<EllipsesModel::Bounds>& runs,
               const QColor& colour) {

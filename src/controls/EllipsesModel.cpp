@@ -5,8 +5,12 @@
 namespace EllipsesModel {
 namespace {
 
-bool isLowerAscii(char16_t c) { return c >= u'a' && c <= u'z'; }
-char16_t toUpperAscii(char16_t c) { return isLowerAscii(c) ? static_cast<char16_t>(c - 32) : c; }
+bool isLowerAscii(char16_t c) {
+    return c >= u'a' && c <= u'z';
+}
+char16_t toUpperAscii(char16_t c) {
+    return isLowerAscii(c) ? static_cast<char16_t>(c - 32) : c;
+}
 
 void addRun(std::vector<Bounds>& runs, Bounds run) {
     if (run.width > 0 && run.height > 0) {
@@ -28,8 +32,8 @@ bool isButtonShown(TEditStyle style, bool focused) {
     return false;
 }
 
-std::int32_t editHeight(std::int32_t fontHeight, std::int32_t systemFontHeight,
-                        TBorderStyle border, bool ctl3D, std::int32_t borderMetric) {
+std::int32_t editHeight(std::int32_t fontHeight, std::int32_t systemFontHeight, TBorderStyle border,
+                        bool ctl3D, std::int32_t borderMetric) {
     if (border == TBorderStyle::bsNone) {
         return fontHeight;
     }
@@ -82,10 +86,10 @@ std::array<Bounds, 3> dotBounds(std::int32_t clientWidth, std::int32_t clientHei
 ReleasedEdges releasedEdges(std::int32_t width, std::int32_t height) {
     // Each edge is drawn from point to point with the end point left out, as line drawing does.
     ReleasedEdges edges;
-    addRun(edges.face, {0, 1, 1, height - 2});    // (0, H-2) up to (0, 0)
-    addRun(edges.face, {0, 0, width - 1, 1});     // (0, 0) across to (W-1, 0)
-    addRun(edges.white, {1, 2, 1, height - 4});   // (1, H-3) up to (1, 1)
-    addRun(edges.white, {1, 1, width - 3, 1});    // (1, 1) across to (W-2, 1)
+    addRun(edges.face, {0, 1, 1, height - 2});  // (0, H-2) up to (0, 0)
+    addRun(edges.face, {0, 0, width - 1, 1});   // (0, 0) across to (W-1, 0)
+    addRun(edges.white, {1, 2, 1, height - 4}); // (1, H-3) up to (1, 1)
+    addRun(edges.white, {1, 1, width - 3, 1});  // (1, 1) across to (W-2, 1)
     return edges;
 }
 

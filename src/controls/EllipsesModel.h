@@ -27,8 +27,8 @@ struct Bounds {
 bool isButtonShown(TEditStyle style, bool focused);
 
 // The height the edit always takes, from its font's text height and the system font's.
-std::int32_t editHeight(std::int32_t fontHeight, std::int32_t systemFontHeight,
-                        TBorderStyle border, bool ctl3D, std::int32_t borderMetric);
+std::int32_t editHeight(std::int32_t fontHeight, std::int32_t systemFontHeight, TBorderStyle border,
+                        bool ctl3D, std::int32_t borderMetric);
 
 // Width of the edit's border on each side: where its client area begins.
 std::int32_t clientInset(TBorderStyle border, bool ctl3D);

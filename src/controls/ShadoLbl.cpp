@@ -9,7 +9,8 @@
 namespace {
 
 QString toQString(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -49,14 +50,30 @@ void TShadowLabel::SetCaption(const QString& value) {
     }
 }
 
-void TShadowLabel::SetColor(TColor value) { Store(FColor, value); }
-void TShadowLabel::SetFontColor(TColor value) { Store(FFontColor, value); }
-void TShadowLabel::SetLayout(TTextLayout value) { Store(FLayout, value); }
-void TShadowLabel::SetEllipsis(TEllipsis value) { Store(FEllipsis, value); }
-void TShadowLabel::SetGradateVert(bool value) { Store(FGradateVert, value); }
-void TShadowLabel::SetGradation(bool value) { Store(FGradation, value); }
-void TShadowLabel::SetGradationColor(TColor value) { Store(FGradationColor, value); }
-void TShadowLabel::SetTextGradation(TTextGradation value) { Store(FTextGradation, value); }
+void TShadowLabel::SetColor(TColor value) {
+    Store(FColor, value);
+}
+void TShadowLabel::SetFontColor(TColor value) {
+    Store(FFontColor, value);
+}
+void TShadowLabel::SetLayout(TTextLayout value) {
+    Store(FLayout, value);
+}
+void TShadowLabel::SetEllipsis(TEllipsis value) {
+    Store(FEllipsis, value);
+}
+void TShadowLabel::SetGradateVert(bool value) {
+    Store(FGradateVert, value);
+}
+void TShadowLabel::SetGradation(bool value) {
+    Store(FGradation, value);
+}
+void TShadowLabel::SetGradationColor(TColor value) {
+    Store(FGradationColor, value);
+}
+void TShadowLabel::SetTextGradation(TTextGradation value) {
+    Store(FTextGradation, value);
+}
 
 void TShadowLabel::SetAlignment(TAlignment value) {
     static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
@@ -69,7 +86,9 @@ void TShadowLabel::SetWordWrap(bool value) {
     setWordWrap(value); // the label's own size hint follows the wrap
 }
 
-void TShadowLabel::SetShowAccelChar(bool value) { Store(FShowAccelChar, value); }
+void TShadowLabel::SetShowAccelChar(bool value) {
+    Store(FShowAccelChar, value);
+}
 
 void TShadowLabel::SetTransparent(bool value) {
     Store(FTransparent, value);
@@ -110,7 +129,9 @@ void TShadowLabel::SetShadow(const TShadow* value) {
     }
 }
 
-void TShadowLabel::ShadowChanged() { update(); }
+void TShadowLabel::ShadowChanged() {
+    update();
+}
 
 void TShadowLabel::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) {
@@ -175,7 +196,8 @@ void TShadowLabel::PaintLabel(QPainter& painter) {
         }));
 
     const int textHeight = metrics.boundingRect(client, flags, shown).height();
-    const QRect r = client.translated(0, ShadowLabelModel::layoutShift(FLayout, height(), textHeight));
+    const QRect r =
+        client.translated(0, ShadowLabelModel::layoutShift(FLayout, height(), textHeight));
     const QRect rs = r.translated(FShadow.OffsetLeft(), FShadow.OffsetTop());
     const QRect rh = r.translated(FHighlight.OffsetLeft(), FHighlight.OffsetTop());
 
@@ -225,10 +247,10 @@ void TShadowLabel::PaintGradientText(QPainter& painter, const QRect& r, int flag
                                      const std::u16string& text) {
     const QPalette& pal = palette();
     const QFontMetrics metrics = painter.fontMetrics();
-    const std::vector<ShadowLabelModel::ColouredPiece> pieces =
-        ShadowLabelModel::colourPieces(ShadowLabelModel::gradationRuns(
-            text, FTextGradation, QtColor::ColorToRGB(FFontColor, pal),
-            QtColor::ColorToRGB(FTextMidColor, pal), QtColor::ColorToRGB(FTextGradationColor, pal)));
+    const std::vector<ShadowLabelModel::ColouredPiece> pieces = ShadowLabelModel::colourPieces(
+        ShadowLabelModel::gradationRuns(text, FTextGradation, QtColor::ColorToRGB(FFontColor, pal),
+                                        QtColor::ColorToRGB(FTextMidColor, pal),
+                                        QtColor::ColorToRGB(FTextGradationColor, pal)));
     // Piece after piece from the left edge, each in a box of its own width.
     int left = r.left();
     for (const ShadowLabelModel::ColouredPiece& piece : pieces) {

@@ -5,13 +5,17 @@
 namespace ShadowLabelModel {
 namespace {
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 std::uint8_t componentStep(std::uint8_t from, std::uint8_t to, double t) {
-    const long double value =
-        static_cast<long double>(from) +
-        (static_cast<long double>(to) - static_cast<long double>(from)) * static_cast<long double>(t);
+    const long double value = static_cast<long double>(from) +
+                              (static_cast<long double>(to) - static_cast<long double>(from)) *
+                                  static_cast<long double>(t);
     const auto truncated = static_cast<std::int64_t>(std::trunc(value));
     return static_cast<std::uint8_t>(truncated & 0xFF);
 }
@@ -147,8 +151,8 @@ std::vector<ColouredPiece> colourPieces(const std::vector<GradationRun>& runs) {
         const std::vector<std::u16string_view> parts = pieces(run.text);
         const auto count = static_cast<std::int32_t>(parts.size());
         for (std::int32_t k = 0; k < count; ++k) {
-            result.push_back({parts[static_cast<std::size_t>(k)],
-                              colourStep(run.from, run.to, k, count)});
+            result.push_back(
+                {parts[static_cast<std::size_t>(k)], colourStep(run.from, run.to, k, count)});
         }
     }
     return result;

@@ -95,7 +95,9 @@ inline constexpr TColor clGradientInactiveCaption =
 inline constexpr TColor clMenuHighlight = systemColor(SystemColorIndex::MenuHighlight);
 inline constexpr TColor clMenuBar = systemColor(SystemColorIndex::MenuBar);
 
-constexpr bool isSystemColor(TColor color) { return color < 0; }
+constexpr bool isSystemColor(TColor color) {
+    return color < 0;
+}
 
 constexpr SystemColorIndex systemColorIndex(TColor color) {
     return static_cast<SystemColorIndex>(static_cast<std::uint32_t>(color) & 0xFFu);

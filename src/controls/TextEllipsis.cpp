@@ -29,9 +29,8 @@ std::u16string middleEllipsis(std::u16string_view text, std::int32_t maxWidth,
     for (std::size_t kept = pieceCount; kept-- > 0;) {
         const std::size_t headPieces = kept / 2;
         const std::size_t tailPieces = kept - headPieces;
-        const std::u16string candidate =
-            joined(text.substr(0, points[headPieces]),
-                   text.substr(points[pieceCount - tailPieces]));
+        const std::u16string candidate = joined(text.substr(0, points[headPieces]),
+                                                text.substr(points[pieceCount - tailPieces]));
         if (measure(candidate) <= maxWidth) {
             return candidate;
         }

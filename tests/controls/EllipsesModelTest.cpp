@@ -98,16 +98,14 @@ TEST_P(TypedCharacters, BecomeCapitalOnlyAsTheWholeText) {
     EXPECT_EQ(typedCharacter(c.typed, c.on, c.length, c.selStart, c.selLength), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TypedCharacters,
-                         testing::Values(TypedCase{u'a', true, 0, 0, 0, u'A'},
-                                         TypedCase{u'z', true, 0, 0, 0, u'Z'},
-                                         TypedCase{u'b', true, 1, 1, 0, u'b'},  // after "x"
-                                         TypedCase{u'q', true, 3, 0, 3, u'Q'},  // "xyz" selected
-                                         TypedCase{u'q', true, 3, 0, 2, u'q'},  // part selected
-                                         TypedCase{u'q', true, 3, 1, 2, u'q'},
-                                         TypedCase{u'a', false, 0, 0, 0, u'a'},
-                                         TypedCase{u'1', true, 0, 0, 0, u'1'},
-                                         TypedCase{u'A', true, 0, 0, 0, u'A'},
-                                         TypedCase{u'\u00e9', true, 0, 0, 0, u'\u00e9'}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedCharacters,
+    testing::Values(TypedCase{u'a', true, 0, 0, 0, u'A'}, TypedCase{u'z', true, 0, 0, 0, u'Z'},
+                    TypedCase{u'b', true, 1, 1, 0, u'b'}, // after "x"
+                    TypedCase{u'q', true, 3, 0, 3, u'Q'}, // "xyz" selected
+                    TypedCase{u'q', true, 3, 0, 2, u'q'}, // part selected
+                    TypedCase{u'q', true, 3, 1, 2, u'q'}, TypedCase{u'a', false, 0, 0, 0, u'a'},
+                    TypedCase{u'1', true, 0, 0, 0, u'1'}, TypedCase{u'A', true, 0, 0, 0, u'A'},
+                    TypedCase{u'\u00e9', true, 0, 0, 0, u'\u00e9'}));
 
 } // namespace

@@ -6,7 +6,9 @@ using namespace ShadowLabelModel;
 
 namespace {
 
-constexpr TColor grey(std::uint8_t level) { return RGBColor(level, level, level); }
+constexpr TColor grey(std::uint8_t level) {
+    return RGBColor(level, level, level);
+}
 
 std::vector<std::u16string> texts(const std::vector<std::u16string_view>& views) {
     return {views.begin(), views.end()};
@@ -69,7 +71,8 @@ TEST(FormatWord, CombinesAlignmentWrapPrefixAndEllipsis) {
     using enum TAlignment;
     EXPECT_EQ(formatWord(taLeftJustify, false, true, TEllipsis::elNone), 0x0040);
     EXPECT_EQ(formatWord(taCenter, false, true, TEllipsis::elNone), 0x0041);
-    EXPECT_EQ(formatWord(taRightJustify, true, false, TEllipsis::elEnd), 0x0040 | 2 | 0x10 | 0x800 | 0x8000);
+    EXPECT_EQ(formatWord(taRightJustify, true, false, TEllipsis::elEnd),
+              0x0040 | 2 | 0x10 | 0x800 | 0x8000);
     EXPECT_EQ(formatWord(taLeftJustify, false, true, TEllipsis::elPath), 0x4040);
 }
 

@@ -5,7 +5,9 @@
 namespace {
 
 // Every unit is 10 pixels wide, so widths are easy to read.
-std::int32_t tenEach(std::u16string_view text) { return static_cast<std::int32_t>(text.size()) * 10; }
+std::int32_t tenEach(std::u16string_view text) {
+    return static_cast<std::int32_t>(text.size()) * 10;
+}
 
 } // namespace
 
