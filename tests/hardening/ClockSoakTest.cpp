@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #ifdef __SANITIZE_ADDRESS__
@@ -19,9 +20,11 @@
 #endif
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::system_clock;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -296,6 +299,36 @@ TEST_F(ClockSoakTest, AChangeOfTheTimeZoneShowsAtTheNextTick) {
     now += 1s;
     tick();
     EXPECT_EQ(u8(caption()), "01/14(S) 19:00:02 A");
+}
+
+// The system's zone file replaced while the clock runs, as a change of the system time zone
+// does with /etc/localtime; here the file is one that TZ names.
+TEST_F(ClockSoakTest, AReplacedZoneFileShowsAtTheNextTick) {
+    const fs::path zoneInfo = "/usr/share/zoneinfo";
+    ASSERT_TRUE(fs::exists(zoneInfo / "Asia/Tokyo")) << "the tzdata package is missing";
+    const fs::path folder = fs::temp_directory_path() / ("hovra-zone-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path zoneFile = folder / "localtime";
+    fs::copy_file(zoneInfo / "UTC", zoneFile, fs::copy_options::overwrite_existing);
+    ZoneScope::set((":" + zoneFile.string()).c_str());
+
+    create(steady);
+    tick();
+    EXPECT_EQ(u8(caption()), "01/15(M) 00:00:00 A");
+
+    const fs::path replacement = folder / "localtime.new";
+    fs::copy_file(zoneInfo / "Asia/Tokyo", replacement);
+    fs::rename(replacement, zoneFile);
+    now += 1s;
+    tick();
+    EXPECT_EQ(u8(caption()), "01/15(M) 09:00:01 A");
+
+    fs::copy_file(zoneInfo / "America/New_York", replacement);
+    fs::rename(replacement, zoneFile);
+    now += 1s;
+    tick();
+    EXPECT_EQ(u8(caption()), "01/14(S) 19:00:02 A");
+    fs::remove_all(folder);
 }
 
 } // namespace
