@@ -246,14 +246,14 @@ void TEllipsesEdit::DoExit() {
 }
 
 void TEllipsesEdit::KeyEnter(QKeyEvent* event) {
-    if (EnterBelongsToDefaultButton()) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && EnterBelongsToDefaultButton()) {
         event->ignore(); // the dialog clicks its default button
         return;
     }
     // Enter never changes the text; it selects all of it.
     event->accept();
     selectAll();
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (IsButtonShown() && modifiers == Qt::ControlModifier &&
         QGuiApplication::mouseButtons() == Qt::NoButton) {
         FButton->click();
