@@ -10,7 +10,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
