@@ -1,0 +1,68 @@
+#include "dialogs/ver.h"
+
+#include "dialogs/DialogFrame.h"
+#include "dialogs/JapaneseFont.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int ClientWidth = 294;
+constexpr int ClientHeight = 189;
+constexpr int PanelWidth = 281;
+
+// A notice line, centred in the panel under the version line.
+QLabel* makeNoticeLine(const QString& text, QWidget* panel, int top) {
+    auto* label = new QLabel(text, panel);
+    label->adjustSize();
+    label->move((PanelWidth - label->width()) / 2, top);
+    return label;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(const QString& versionText, QWidget* owner) : QDialog(owner) {
+    DialogFrame::setUp(*this, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), ClientWidth, ClientHeight);
+    createControls();
+    FormCreate(versionText);
+}
+
+void TAboutBox::createControls() {
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(7, 8, PanelWidth, 145);
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Raised);
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setGeometry(16, 16, 32, 32);
+    ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+
+    ShadowLabel1 = new QLabel(QStringLiteral("Hovra"), Panel1);
+    ShadowLabel1->setGeometry(9, 16, 265, 25);
+    ShadowLabel1->setAlignment(Qt::AlignCenter);
+    ShadowLabel1->setFont(JapaneseFont::gothic(JapaneseFont::FixedGothic, 24, true));
+    ShadowLabel1->setStyleSheet(QStringLiteral("color: blue"));
+
+    Version = new QLabel(Panel1);
+    Version->setGeometry(9, 54, 265, 12);
+    Version->setAlignment(Qt::AlignCenter);
+
+    Label1 = makeNoticeLine(QStringLiteral("Hovra 開発チーム"), Panel1, 88);
+    Label2 = makeNoticeLine(QStringLiteral("フリーソフトウェア"), Panel1, 104);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setGeometry(112, 160, 70, 25);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+    OKButton->setFocus();
+}
+
+void TAboutBox::FormCreate(const QString& versionText) {
+    Version->setText(QStringLiteral("Version ") + versionText);
+}
+
+void TAboutBox::OKButtonClick() {
+    accept();
+}
