@@ -18,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -73,9 +74,22 @@ QPushButton* makeButton(const QString& caption, QWidget* parent, int left, int t
     return place(new QPushButton(caption, parent), left, top, width, height);
 }
 
+// Labels size themselves to their text, never below their laid-out size.
 QLabel* makeLabel(const QString& caption, QWidget* parent, int left, int top, int width,
                   int height) {
-    return place(new QLabel(caption, parent), left, top, width, height);
+    auto* label = new QLabel(caption, parent);
+    const QSize text = label->sizeHint();
+    return place(label, left, top, std::max(width, text.width()), std::max(height, text.height()));
+}
+
+// A group box in the classic look: an etched frame with the title set into its top line.
+QGroupBox* makeGroupBox(const QString& title, QWidget* parent, int left, int top, int width,
+                        int height) {
+    auto* group = place(new QGroupBox(title, parent), left, top, width, height);
+    group->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 2px groove palette(mid); margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0px 1px; }"));
+    return group;
 }
 
 } // namespace
@@ -100,7 +114,7 @@ void TfmSetting::createControls() {
 }
 
 void TfmSetting::createDisplayGroup() {
-    GroupBox1 = place(new QGroupBox(QStringLiteral("表示関連"), this), 0, 0, ClientWidth, 209);
+    GroupBox1 = makeGroupBox(QStringLiteral("表示関連"), this, 0, 0, ClientWidth, 209);
 
     cboxMMDDDisp =
         place(new TClickCheckBox(QStringLiteral("日付を表示"), GroupBox1), 24, 14, 120, 20);
@@ -138,7 +152,7 @@ void TfmSetting::createButtonPanel() {
 }
 
 void TfmSetting::createExclusionGroup() {
-    GroupBox2 = place(new QGroupBox(QStringLiteral("除外リスト"), this), 0, 209, ClientWidth, 203);
+    GroupBox2 = makeGroupBox(QStringLiteral("除外リスト"), this, 0, 209, ClientWidth, 203);
     Label1 = makeLabel(QStringLiteral("Windowﾀｲﾄﾙ"), GroupBox2, 8, 16, 65, 12);
     edtTtl = place(new QLineEdit(GroupBox2), 80, 12, 209, 20);
     btnAdd = makeButton(QStringLiteral("追加"), GroupBox2, 88, 36, 44, 20);

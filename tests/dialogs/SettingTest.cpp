@@ -144,7 +144,14 @@ TEST_F(SettingDialog, ControlsStandWhereTheLayoutPutsThem) {
     for (const Place& place : places) {
         SCOPED_TRACE(place.widget->metaObject()->className() + (" " + place.text.toStdString()));
         EXPECT_EQ(place.widget->parentWidget(), place.parent);
-        EXPECT_EQ(place.widget->geometry(), place.rect);
+        if (qobject_cast<QLabel*>(place.widget) != nullptr) {
+            // Labels grow to their text like self-sizing labels; they never shrink.
+            EXPECT_EQ(place.widget->pos(), place.rect.topLeft());
+            EXPECT_GE(place.widget->width(), place.rect.width());
+            EXPECT_GE(place.widget->height(), place.rect.height());
+        } else {
+            EXPECT_EQ(place.widget->geometry(), place.rect);
+        }
         if (auto* group = qobject_cast<QGroupBox*>(place.widget)) {
             EXPECT_EQ(group->title(), place.text);
         } else if (auto* button = qobject_cast<QAbstractButton*>(place.widget)) {
