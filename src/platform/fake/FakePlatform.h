@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+// A platform whose readings are scripted by a test and whose calls the test can inspect.
+// Scripted readings are used one per call, in order; the last one stays for later calls.
+class FakePlatform final : public Platform {
+public:
+    // What readWindow copies into the snapshot.
+    struct Window {
+        WindowHandle handle = kNoWindow;
+        std::u16string title;
+        std::uint32_t style = 0;
+        WindowRect rect;
+        std::int32_t frameY = 4;
+        std::int32_t captionY = 19;
+        std::int32_t buttonX = 18;
+    };
+
+    // A visible, captioned window with a system menu and both boxes.
+    static Window normalWindow(WindowHandle handle, std::u16string title, WindowRect rect);
+
+    void setWindow(Window window);      // replaces the script with one reading
+    void queueWindow(Window window);    // appends a reading to the script
+    void setPower(PowerStatus power);   // replaces the script with one reading
+    void queuePower(PowerStatus power); // appends a reading to the script
+    void setInstanceHeldElsewhere(bool held) { heldElsewhere_ = held; }
+    void setProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
+
+    void readWindow(TickSnapshot& snapshot) override;
+    PowerStatus readPower() override;
+    void restoreForeground(WindowHandle window) override;
+    bool acquireSingleInstance(std::u16string_view name) override;
+    std::filesystem::path programFolder() override { return programFolder_; }
+
+    std::size_t windowReads() const { return windowReads_; }
+    std::size_t powerReads() const { return powerReads_; }
+    // Every window handed back by restoreForeground, in order.
+    const std::vector<WindowHandle>& restoredWindows() const { return restored_; }
+    // Every name asked for by acquireSingleInstance, in order.
+    const std::vector<std::u16string>& lockRequests() const { return lockRequests_; }
+    bool lockHeld() const { return lockHeld_; }
+
+private:
+    // Until the first setter or queue call, the script holds one default reading.
+    std::deque<Window> windows_{Window{}};
+    std::deque<PowerStatus> powers_{PowerStatus{}};
+    bool windowsScripted_ = false;
+    bool powersScripted_ = false;
+    bool heldElsewhere_ = false;
+    bool lockHeld_ = false;
+    std::filesystem::path programFolder_ = "/opt/hovra";
+    std::size_t windowReads_ = 0;
+    std::size_t powerReads_ = 0;
+    std::vector<WindowHandle> restored_;
+    std::vector<std::u16string> lockRequests_;
+};

@@ -1,0 +1,36 @@
+#include "platform/x11/X11Platform.h"
+
+#include <iostream>
+#include <system_error>
+
+X11Platform::X11Platform(const char* display, std::filesystem::path powerRoot)
+    : reader_(display), power_(std::move(powerRoot)) {}
+
+void X11Platform::readWindow(TickSnapshot& snapshot) {
+    reader_.read(snapshot);
+}
+
+PowerStatus X11Platform::readPower() {
+    return power_.read();
+}
+
+void X11Platform::restoreForeground(WindowHandle) {}
+
+bool X11Platform::acquireSingleInstance(std::u16string_view name) {
+    lock_ = std::make_unique<InstanceLock>();
+    const InstanceLock::Result result = lock_->acquire(name);
+    if (result == InstanceLock::Result::Failed) {
+        std::cerr << "hovra: cannot take the single-instance lock: " << lock_->error() << '\n';
+    }
+    return result == InstanceLock::Result::Acquired;
+}
+
+std::filesystem::path X11Platform::programFolder() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path(ec) : program.parent_path();
+}
+
+std::unique_ptr<Platform> createPlatform() {
+    return std::make_unique<X11Platform>();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/x11/InstanceLock.h"
+#include "platform/x11/SysfsPower.h"
+#include "platform/x11/X11WindowReader.h"
+
+#include <memory>
+
+// The clock's system services on an X11 desktop with an EWMH window manager.
+//
+// It opens its own connection to the X display (the Qt program keeps its own): its requests
+// and any errors they raise never reach Qt's event queue.
+class X11Platform final : public Platform {
+public:
+    // `display` as in $DISPLAY (null: $DISPLAY); `powerRoot` is the power-supply folder.
+    explicit X11Platform(const char* display = nullptr,
+                         std::filesystem::path powerRoot = "/sys/class/power_supply");
+
+    void readWindow(TickSnapshot& snapshot) override;
+    PowerStatus readPower() override;
+    // Nothing to hand back: the strip never takes the focus on X11.
+    void restoreForeground(WindowHandle window) override;
+    // A lock that cannot be made at all (a link or a foreign folder in its place) is reported
+    // on stderr and counts as not acquired.
+    bool acquireSingleInstance(std::u16string_view name) override;
+    std::filesystem::path programFolder() override;
+
+    bool connected() const { return reader_.connected(); }
+    // Round trips to the X server made by readWindow so far.
+    std::uint64_t roundTrips() const { return reader_.roundTrips(); }
+
+private:
+    X11WindowReader reader_;
+    SysfsPower power_;
+    std::unique_ptr<InstanceLock> lock_;
+};

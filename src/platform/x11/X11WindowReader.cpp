@@ -1,0 +1,230 @@
+#include "platform/x11/X11WindowReader.h"
+
+#include "platform/x11/TitleText.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+
+// Collects one reply; an X error is swallowed and reads as no reply.
+template <typename T, typename Cookie, typename Fetch>
+Reply<T> collect(xcb_connection_t* c, Cookie cookie, Fetch fetch) {
+    xcb_generic_error_t* error = nullptr;
+    Reply<T> reply(fetch(c, cookie, &error));
+    if (error != nullptr) {
+        std::free(error);
+        reply.reset();
+    }
+    return reply;
+}
+
+Reply<xcb_get_property_reply_t> collectProperty(xcb_connection_t* c,
+                                                xcb_get_property_cookie_t cookie) {
+    return collect<xcb_get_property_reply_t>(c, cookie, xcb_get_property_reply);
+}
+
+template <typename T>
+std::span<const T> valuesOf(const xcb_get_property_reply_t* reply, std::uint8_t format) {
+    if (reply == nullptr || reply->type == XCB_NONE || reply->format != format) {
+        return {};
+    }
+    const int length = xcb_get_property_value_length(reply);
+    return {static_cast<const T*>(xcb_get_property_value(reply)),
+            static_cast<std::size_t>(length) / sizeof(T)};
+}
+
+std::string_view bytesOf(const xcb_get_property_reply_t* reply) {
+    const auto bytes = valuesOf<char>(reply, 8);
+    return {bytes.data(), bytes.size()};
+}
+
+bool holds(std::span<const xcb_atom_t> atoms, xcb_atom_t atom) {
+    for (const xcb_atom_t a : atoms) {
+        if (a == atom) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Longer titles are cut to 254 UTF-16 units, which never need more than 762 UTF-8 bytes.
+constexpr std::uint32_t TitleLongs = 256;
+constexpr std::uint32_t AtomListLongs = 64;
+
+} // namespace
+
+struct X11WindowReader::Properties {
+    Reply<xcb_get_property_reply_t> netName;
+    Reply<xcb_get_property_reply_t> name;
+    Reply<xcb_get_property_reply_t> extents;
+    Reply<xcb_get_property_reply_t> state;
+    Reply<xcb_get_property_reply_t> actions;
+    Reply<xcb_get_geometry_reply_t> geometry;
+    Reply<xcb_translate_coordinates_reply_t> origin;
+    Reply<xcb_get_window_attributes_reply_t> attributes;
+};
+
+X11WindowReader::X11WindowReader(const char* display) {
+    int screenNumber = 0;
+    connection_ =
+        xcb_connect(display != nullptr && display[0] != '\0' ? display : nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection_) != 0) {
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+        xcb_screen_next(&screens);
+    }
+    if (screens.rem == 0) {
+        return;
+    }
+    root_ = screens.data->root;
+    xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(connection_, &ewmh_);
+    ewmhReady_ = cookies != nullptr && xcb_ewmh_init_atoms_replies(&ewmh_, cookies, nullptr) != 0;
+}
+
+X11WindowReader::~X11WindowReader() {
+    if (ewmhReady_) {
+        xcb_ewmh_connection_wipe(&ewmh_);
+    }
+    xcb_disconnect(connection_);
+}
+
+bool X11WindowReader::connected() const {
+    return ewmhReady_ && xcb_connection_has_error(connection_) == 0;
+}
+
+void X11WindowReader::read(TickSnapshot& snapshot) {
+    snapshot.foregroundWindow = kNoWindow;
+    snapshot.title.clear();
+    snapshot.style = 0;
+    snapshot.windowRect = {};
+    snapshot.frameY = 0;
+    snapshot.captionY = 0;
+    snapshot.buttonX = 0;
+    if (!connected()) {
+        return;
+    }
+    const xcb_window_t window = readActiveWindow();
+    if (window == XCB_NONE) {
+        return;
+    }
+    snapshot.foregroundWindow = window;
+    if (!readWindow(window, snapshot)) {
+        snapshot.title.clear();
+    }
+}
+
+xcb_window_t X11WindowReader::readActiveWindow() {
+    const auto cookie =
+        xcb_get_property(connection_, 0, root_, ewmh_._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 0, 1);
+    ++roundTrips_;
+    const auto reply = collectProperty(connection_, cookie);
+    const auto windows = valuesOf<xcb_window_t>(reply.get(), 32);
+    return windows.empty() ? XCB_NONE : windows.front();
+}
+
+// All requests go out before the first reply is awaited: one round trip.
+bool X11WindowReader::readWindow(xcb_window_t window, TickSnapshot& snapshot) {
+    xcb_connection_t* c = connection_;
+    const auto netName =
+        xcb_get_property(c, 0, window, ewmh_._NET_WM_NAME, ewmh_.UTF8_STRING, 0, TitleLongs);
+    const auto name =
+        xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, TitleLongs);
+    const auto extents =
+        xcb_get_property(c, 0, window, ewmh_._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 0, 4);
+    const auto state =
+        xcb_get_property(c, 0, window, ewmh_._NET_WM_STATE, XCB_ATOM_ATOM, 0, AtomListLongs);
+    const auto actions = xcb_get_property(c, 0, window, ewmh_._NET_WM_ALLOWED_ACTIONS,
+                                          XCB_ATOM_ATOM, 0, AtomListLongs);
+    const auto geometry = xcb_get_geometry(c, window);
+    const auto origin = xcb_translate_coordinates(c, window, root_, 0, 0);
+    const auto attributes = xcb_get_window_attributes(c, window);
+
+    ++roundTrips_;
+    Properties p;
+    p.netName = collectProperty(c, netName);
+    p.name = collectProperty(c, name);
+    p.extents = collectProperty(c, extents);
+    p.state = collectProperty(c, state);
+    p.actions = collectProperty(c, actions);
+    p.geometry = collect<xcb_get_geometry_reply_t>(c, geometry, xcb_get_geometry_reply);
+    p.origin =
+        collect<xcb_translate_coordinates_reply_t>(c, origin, xcb_translate_coordinates_reply);
+    p.attributes =
+        collect<xcb_get_window_attributes_reply_t>(c, attributes, xcb_get_window_attributes_reply);
+    // A window destroyed before or during this round answers some requests with errors.
+    if (!p.netName || !p.name || !p.extents || !p.state || !p.actions || !p.geometry || !p.origin ||
+        !p.attributes) {
+        return false;
+    }
+    fillFrom(p, snapshot);
+    return true;
+}
+
+void X11WindowReader::fillFrom(const Properties& p, TickSnapshot& snapshot) const {
+    if (p.netName->type == ewmh_.UTF8_STRING && p.netName->format == 8) {
+        TitleText::fromUtf8(bytesOf(p.netName.get()), snapshot.title);
+    } else if (p.name->type == ewmh_.UTF8_STRING) {
+        TitleText::fromUtf8(bytesOf(p.name.get()), snapshot.title);
+    } else {
+        TitleText::fromLatin1(bytesOf(p.name.get()), snapshot.title);
+    }
+
+    std::int32_t left = 0, right = 0, top = 0, bottom = 0;
+    const auto extents = valuesOf<std::uint32_t>(p.extents.get(), 32);
+    if (extents.size() == 4) {
+        left = static_cast<std::int32_t>(extents[0]);
+        right = static_cast<std::int32_t>(extents[1]);
+        top = static_cast<std::int32_t>(extents[2]);
+        bottom = static_cast<std::int32_t>(extents[3]);
+    }
+    const std::int32_t border = p.geometry->border_width;
+    const std::int32_t x = p.origin->dst_x;
+    const std::int32_t y = p.origin->dst_y;
+    snapshot.windowRect = {x - border - left, y - border - top,
+                           x + p.geometry->width + border + right,
+                           y + p.geometry->height + border + bottom};
+    snapshot.frameY = right;
+    snapshot.captionY = top - right;
+    // The caption buttons' width is not published; openbox's buttons are about as wide as
+    // the title bar is high.
+    snapshot.buttonX = top - right;
+    snapshot.style = styleOf(p);
+}
+
+std::uint32_t X11WindowReader::styleOf(const Properties& p) const {
+    const auto state = valuesOf<xcb_atom_t>(p.state.get(), 32);
+    const auto actions = valuesOf<xcb_atom_t>(p.actions.get(), 32);
+    const auto extents = valuesOf<std::uint32_t>(p.extents.get(), 32);
+
+    std::uint32_t style = 0;
+    if (p.attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+        !holds(state, ewmh_._NET_WM_STATE_HIDDEN)) {
+        style |= WindowStyle::Visible;
+    }
+    const bool titleBar = extents.size() == 4 && extents[2] > extents[1];
+    if (titleBar && !holds(state, ewmh_._NET_WM_STATE_FULLSCREEN)) {
+        style |= WindowStyle::Caption;
+    }
+    if (holds(actions, ewmh_._NET_WM_ACTION_CLOSE)) {
+        style |= WindowStyle::SysMenu;
+    }
+    if (holds(actions, ewmh_._NET_WM_ACTION_MINIMIZE)) {
+        style |= WindowStyle::MinimizeBox;
+    }
+    if (holds(actions, ewmh_._NET_WM_ACTION_MAXIMIZE_HORZ) ||
+        holds(actions, ewmh_._NET_WM_ACTION_MAXIMIZE_VERT)) {
+        style |= WindowStyle::MaximizeBox;
+    }
+    return style;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/TickSnapshot.h"
+
+#include <cstdint>
+#include <string>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+// Reads the active window's part of a snapshot over its own X connection, in at most two
+// round trips: the root's active window first, then every property of that window at once.
+class X11WindowReader {
+public:
+    // `display` as in $DISPLAY; null or empty uses $DISPLAY.
+    explicit X11WindowReader(const char* display);
+    ~X11WindowReader();
+    X11WindowReader(const X11WindowReader&) = delete;
+    X11WindowReader& operator=(const X11WindowReader&) = delete;
+
+    // False when the display could not be opened or the connection has broken since.
+    bool connected() const;
+
+    // A window that is gone or answers with an error reads as an empty title, a zero style,
+    // an empty rectangle and zero metrics; no window reads the same with kNoWindow.
+    void read(TickSnapshot& snapshot);
+
+    // Times this reader has waited for the X server since it was made.
+    std::uint64_t roundTrips() const { return roundTrips_; }
+
+private:
+    struct Properties;
+    xcb_window_t readActiveWindow();
+    bool readWindow(xcb_window_t window, TickSnapshot& snapshot);
+    void fillFrom(const Properties& p, TickSnapshot& snapshot) const;
+    std::uint32_t styleOf(const Properties& p) const;
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_ewmh_connection_t ewmh_{};
+    bool ewmhReady_ = false;
+    xcb_window_t root_ = XCB_NONE;
+    std::uint64_t roundTrips_ = 0;
+};

@@ -1,0 +1,277 @@
+#include "app/Tick.h"
+
+#include "controls/GlyphStrip.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+#include <string>
+
+namespace {
+
+using namespace WindowStyle;
+
+constexpr WindowHandle OwnWindow = 0x1000;
+constexpr WindowHandle OtherWindow = 0x2000;
+constexpr std::uint32_t NormalStyle = Visible | Caption | SysMenu | MinimizeBox;
+
+// The usual situation: an 800 x 600 window with a minimize box, default switches, Monday
+// 15 January 2024 at 09:05:07, on mains without a battery, the built-in glyph strip.
+class TickTest : public testing::Test {
+protected:
+    TickTest() {
+        snapshot.ownWindow = OwnWindow;
+        snapshot.foregroundWindow = OtherWindow;
+        snapshot.title = u"Untitled - Editor";
+        snapshot.style = NormalStyle;
+        snapshot.windowRect = {100, 50, 900, 650};
+        snapshot.frameY = 4;
+        snapshot.captionY = 19;
+        snapshot.buttonX = 18;
+        snapshot.now = {2024, 1, 15, 9, 5, 7, 2};
+        snapshot.settings = &settings;
+        snapshot.label = {GlyphStrip::BuiltinBitmapString, 6, 9};
+    }
+
+    TickOutcome tick() const { return decideTick(snapshot); }
+    bool placed() const { return tick().verdict == Verdict::Place; }
+
+    ClockSettings settings;
+    TickSnapshot snapshot;
+};
+
+TEST_F(TickTest, PlacesTheStripLeftOfTheCaptionButtons) {
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.verdict, Verdict::Place);
+    EXPECT_EQ(outcome.caption, u"01/15(M) 09:05:07 A");
+    EXPECT_EQ(outcome.width, 122); // 19 glyphs of 6 pixels, plus 8
+    EXPECT_EQ(outcome.height, 18);
+    EXPECT_EQ(outcome.top, 54);
+    EXPECT_EQ(outcome.left, 700);
+    EXPECT_EQ(outcome.labelLeft, 3);
+    EXPECT_EQ(outcome.labelTop, 4);
+    EXPECT_TRUE(outcome.visible);
+    EXPECT_EQ(outcome.foregroundToRestore, OtherWindow);
+}
+
+TEST_F(TickTest, HidesOverItsOwnWindow) {
+    snapshot.foregroundWindow = OwnWindow;
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.verdict, Verdict::Hide);
+    EXPECT_FALSE(outcome.visible);
+    EXPECT_EQ(outcome.foregroundToRestore, kNoWindow);
+}
+
+TEST_F(TickTest, HidesWithoutAForegroundWindow) {
+    snapshot.foregroundWindow = kNoWindow;
+    snapshot.title.clear();
+    snapshot.style = 0;
+    snapshot.windowRect = {};
+    EXPECT_EQ(tick().verdict, Verdict::Hide);
+}
+
+TEST_F(TickTest, FixedTitlesHideAnywhereInTheTitleEvenWhenClosing) {
+    snapshot.closingMark = 99;
+    for (const std::u16string title : {u"Vantrel Calc", u"My Vantrel Calc 2", u"Windows の終了",
+                                       u"[Windows のシャットダウン]"}) {
+        snapshot.title = title;
+        EXPECT_FALSE(placed()) << std::string(title.begin(), title.end());
+    }
+    snapshot.title = u"vantrel calc"; // case-sensitive
+    EXPECT_TRUE(placed());
+}
+
+struct ExclusionCase {
+    std::vector<std::u16string> list;
+    std::u16string title;
+    bool placed;
+};
+
+class TickExclusion : public TickTest, public testing::WithParamInterface<ExclusionCase> {};
+
+TEST_P(TickExclusion, EntriesAreCaseSensitiveFragmentsOfTheTitle) {
+    settings.RmvList = GetParam().list;
+    snapshot.title = GetParam().title;
+    EXPECT_EQ(placed(), GetParam().placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, TickExclusion,
+                         testing::Values(ExclusionCase{{u"Note"}, u"Notepad", false},
+                                         ExclusionCase{{u"note"}, u"Notepad", true},
+                                         ExclusionCase{{u"pad"}, u"Notepad", false},
+                                         ExclusionCase{{u"xyz", u"tep"}, u"Notepad", false},
+                                         ExclusionCase{{u""}, u"Notepad", true},
+                                         ExclusionCase{{u""}, u"", true},
+                                         ExclusionCase{{u" Note"}, u"Notepad", true},
+                                         ExclusionCase{{u"端末"}, u"端末 - bash", false}));
+
+TEST_F(TickTest, ClosingWindowNoLongerConsultsTheList) {
+    settings.RmvList = {u"Note"};
+    snapshot.title = u"Notepad";
+    snapshot.closingMark = 99;
+    EXPECT_TRUE(placed());
+}
+
+struct StyleCase {
+    std::uint32_t style;
+    bool placed;
+};
+
+class TickStyle : public TickTest, public testing::WithParamInterface<StyleCase> {};
+
+TEST_P(TickStyle, NeedsAVisibleEnabledWindowWithCaptionAndSystemMenu) {
+    snapshot.style = GetParam().style;
+    EXPECT_EQ(placed(), GetParam().placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TickStyle,
+                         testing::Values(StyleCase{Visible | Caption | SysMenu, true},
+                                         StyleCase{Visible | Border | SysMenu, true},
+                                         StyleCase{Visible | DlgFrame | SysMenu, true},
+                                         StyleCase{Visible | Caption, false},
+                                         StyleCase{Visible | SysMenu, false},
+                                         StyleCase{Caption | SysMenu, false},
+                                         StyleCase{Visible | Disabled | Caption | SysMenu, false},
+                                         StyleCase{0, false},
+                                         StyleCase{0xFFFFFFFF & ~Disabled, true}));
+
+TEST_F(TickTest, WithoutMinimizeOrMaximizeBoxTwoButtonsAreSkipped) {
+    snapshot.style = Visible | Caption | SysMenu;
+    EXPECT_EQ(tick().left, 736);
+    snapshot.style = Visible | Caption | SysMenu | MaximizeBox;
+    EXPECT_EQ(tick().left, 700);
+}
+
+struct ShiftCase {
+    std::u16string zure;
+    std::int32_t left;
+};
+
+class TickShift : public TickTest, public testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(TickShift, MovesTheStripLeftBySignedPixels) {
+    settings.ZureText = GetParam().zure;
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.left, GetParam().left);
+    EXPECT_TRUE(outcome.visible); // the shift never enters the room test
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TickShift,
+    testing::Values(ShiftCase{u"0", 700}, ShiftCase{u"10", 690}, ShiftCase{u"-20", 720},
+                    ShiftCase{u"+5", 695}, ShiftCase{u"$14", 680}, ShiftCase{u"0x14", 680},
+                    ShiftCase{u"0X1e", 670}, ShiftCase{u"-$A", 710}, ShiftCase{u"abc", 700},
+                    ShiftCase{u"", 700}, ShiftCase{u"12a", 700}, ShiftCase{u" 10", 700},
+                    ShiftCase{u"$", 700}, ShiftCase{u"-", 700}, ShiftCase{u"$G", 700},
+                    ShiftCase{u"2147483647", 700 - 2147483647}, ShiftCase{u"2147483648", 700},
+                    // 700 + 2^31 wraps around, as 32-bit arithmetic does.
+                    ShiftCase{u"-2147483648", -2147482948}, ShiftCase{u"99999999999999999999", 700},
+                    ShiftCase{u"600", 100}, ShiftCase{u"-5000", 5700}));
+
+TEST_F(TickTest, TooNarrowATitleBarHidesTheStrip) {
+    snapshot.windowRect = {750, 50, 900, 650}; // room 72 < 122
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.verdict, Verdict::Place);
+    EXPECT_FALSE(outcome.visible);
+    EXPECT_EQ(outcome.foregroundToRestore, kNoWindow);
+}
+
+TEST_F(TickTest, RoomExactlyTheStripWidthIsEnough) {
+    snapshot.windowRect = {900 - 122 - 78, 50, 900, 650};
+    EXPECT_TRUE(tick().visible);
+    snapshot.windowRect.left += 1;
+    EXPECT_FALSE(tick().visible);
+}
+
+TEST_F(TickTest, WidthFollowsTheCaptionOfThisTick) {
+    snapshot.power = {0, 9, 0, 0};
+    EXPECT_EQ(tick().caption, u"01/15(M) 09:05:07 B9%");
+    EXPECT_EQ(tick().width, 6 * 21 + 8);
+    snapshot.power = {0, 10, 0, 0};
+    EXPECT_EQ(tick().width, 6 * 22 + 8);
+    EXPECT_EQ(tick().left, 900 - (6 * 22 + 8) - 4 - 72 - 2);
+}
+
+TEST_F(TickTest, WeekdayWithoutDateStandsRightBeforeTheTime) {
+    settings.MMDDDisp = false;
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.caption, u"(M)09:05:07 A");
+    EXPECT_EQ(outcome.width, 6 * 13 + 8);
+}
+
+TEST_F(TickTest, YearAndBatteryCaption) {
+    settings.YYYYDisp = true;
+    settings.SecDisp = false;
+    snapshot.power = {1, 80, 0, 0};
+    EXPECT_EQ(tick().caption, u"2024/01/15(M) 09:05 A(80%)");
+}
+
+TEST_F(TickTest, LabelSizeComesFromTheFaceOfTheLabel) {
+    // A replacement strip with 5 x 12 cells that knows no weekday letters.
+    snapshot.label = {u"0123456789/: A", 5, 12};
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.caption, u"01/15(M) 09:05:07 A");
+    EXPECT_EQ(outcome.width, 5 * 16 + 8);
+    EXPECT_EQ(outcome.labelLeft, 44 - 40 - 1);
+    EXPECT_EQ(outcome.labelTop, 9 - 6 - 1);
+}
+
+TEST_F(TickTest, HalvingRoundsTowardZero) {
+    snapshot.captionY = 0; // H = -1
+    snapshot.label.cellWidth = 5;
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.height, -1);
+    EXPECT_EQ(outcome.labelTop, 0 - 4 - 1);
+    EXPECT_EQ(outcome.labelLeft, (95 + 8) / 2 - 95 / 2 - 1); // 51 - 47 - 1
+    snapshot.captionY = -10;                                 // H = -11
+    EXPECT_EQ(tick().labelTop, -5 - 4 - 1);
+}
+
+TEST_F(TickTest, ExtremeCoordinatesWrapInsteadOfOverflowing) {
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    snapshot.windowRect = {Min, Min, Min + 10, Min + 10};
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.left, std::numeric_limits<std::int32_t>::max() - 189);
+    EXPECT_EQ(outcome.top, Min + 4);
+    EXPECT_FALSE(outcome.visible);
+}
+
+TEST_F(TickTest, MissingSettingsReadAsDefaults) {
+    snapshot.settings = nullptr;
+    EXPECT_EQ(tick().caption, u"01/15(M) 09:05:07 A");
+}
+
+// Delay to the next tick from a time `offset` into a second.
+std::chrono::milliseconds delayAt(std::chrono::microseconds offset) {
+    using namespace std::chrono;
+    const sys_seconds second = sys_days{2024y / January / 15} + 9h + 5min + 7s;
+    return nextTickDelay(system_clock::time_point{second} + offset);
+}
+
+TEST(NextTickDelay, LandsJustPastTheNextSecond) {
+    using namespace std::chrono_literals;
+    EXPECT_EQ(delayAt(0us), 1010ms);
+    EXPECT_EQ(delayAt(200us), 1010ms);
+    EXPECT_EQ(delayAt(1ms), 1009ms);
+    EXPECT_EQ(delayAt(12ms), 998ms);
+    EXPECT_EQ(delayAt(500ms), 510ms);
+    EXPECT_EQ(delayAt(990ms), 20ms);
+    EXPECT_EQ(delayAt(999ms), 11ms);
+    EXPECT_EQ(delayAt(999'999us), 11ms);
+}
+
+TEST(NextTickDelay, EveryTickReadsTheNextSecond) {
+    using namespace std::chrono;
+    const auto start = system_clock::time_point{sys_days{1969y / December / 31} + 23h + 59min};
+    for (microseconds offset{0}; offset < 3s; offset += 997us) {
+        const auto now = start + offset;
+        const milliseconds delay = nextTickDelay(now);
+        ASSERT_GT(delay, 0ms);
+        ASSERT_LE(delay, 1010ms);
+        ASSERT_EQ(floor<seconds>(now + delay), floor<seconds>(now) + 1s) << offset.count();
+        ASSERT_GE(now + delay - floor<seconds>(now + delay), 10ms) << offset.count();
+    }
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ScreenRect.h"
+#include "controls/GlyphStrip.h"
+#include "controls/RgbImage.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What the screen shows of the clock strip.
+struct StripReading {
+    ScreenRect field;       // the black area around the text (the strip inside its bevel)
+    ScreenRect text;        // the cells read, blank cells at both ends left out
+    std::u16string caption; // the glyphs of those cells
+};
+
+// Reads cyan-on-black bitmap text back from pixels with a glyph strip: the same cells the
+// clock draws from, matched pixel for pixel.
+class StripDecoder {
+public:
+    StripDecoder(RgbImage glyphs, std::u16string_view bitmapString, std::int32_t cellWidth,
+                 std::int32_t cellHeight);
+
+    // The clock's built-in font.
+    static StripDecoder builtinFont() {
+        return StripDecoder(GlyphStrip::builtin(), GlyphStrip::BuiltinBitmapString, 6, 9);
+    }
+
+    // The first strip on `screen`, scanning from the top: the black field around the first
+    // cyan pixel and the text in it. Nothing when no cyan pixel is found or the cells there
+    // match no glyph.
+    std::optional<StripReading> find(const RgbImage& screen) const;
+
+    static constexpr std::uint32_t Ink = GlyphStrip::Cyan;
+    static constexpr std::uint32_t Paper = GlyphStrip::Black;
+
+private:
+    std::optional<char16_t> glyphAt(const RgbImage& image, std::int32_t x, std::int32_t y) const;
+    std::optional<StripReading> readAligned(const RgbImage& screen, const ScreenRect& field,
+                                            const ScreenRect& ink, std::int32_t x,
+                                            std::int32_t y) const;
+
+    RgbImage glyphs_;
+    std::u16string bitmapString_;
+    std::int32_t cellWidth_;
+    std::int32_t cellHeight_;
+};

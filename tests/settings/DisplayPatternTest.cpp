@@ -1,0 +1,132 @@
+#include "settings/DisplayPattern.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+
+void PrintTo(const LocalTime& t, std::ostream* out) {
+    *out << t.year << '-' << t.month << '-' << t.day << ' ' << t.hour << ':' << t.minute << ':'
+         << t.second << " weekday " << t.dayOfWeek;
+}
+
+namespace {
+
+using namespace std::chrono;
+
+// Monday 15 January 2024, 09:05:07.
+constexpr LocalTime Monday{2024, 1, 15, 9, 5, 7, 2};
+
+ClockSettings switches(bool year, bool monthDay, bool weekday, bool seconds) {
+    ClockSettings settings;
+    settings.YYYYDisp = year;
+    settings.MMDDDisp = monthDay;
+    settings.WeekDisp = weekday;
+    settings.SecDisp = seconds;
+    return settings;
+}
+
+std::u16string shown(const ClockSettings& settings, const LocalTime& time) {
+    return DisplayPattern::dateText(settings, time) + DisplayPattern::weekdayText(settings, time) +
+           DisplayPattern::timeText(settings, time);
+}
+
+struct SwitchCase {
+    ClockSettings settings;
+    std::u16string datePattern;
+    std::u16string timePattern;
+    std::u16string text;
+};
+
+class DisplaySwitches : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(DisplaySwitches, SelectPatternsAndText) {
+    const SwitchCase& c = GetParam();
+    EXPECT_EQ(DisplayPattern::datePattern(c.settings), c.datePattern);
+    EXPECT_EQ(DisplayPattern::timePattern(c.settings), c.timePattern);
+    EXPECT_EQ(shown(c.settings, Monday), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplaySwitches,
+    testing::Values(
+        SwitchCase{ClockSettings{}, u"mm/dd", u" hh:nn:ss", u"01/15(M) 09:05:07"},
+        SwitchCase{switches(true, true, true, true), u"yyyy/mm/dd", u" hh:nn:ss",
+                   u"2024/01/15(M) 09:05:07"},
+        // Weekday without the date: no blank between weekday and time.
+        SwitchCase{switches(false, false, true, true), u"", u"hh:nn:ss", u"(M)09:05:07"},
+        SwitchCase{switches(false, false, false, false), u"", u"hh:nn", u"09:05"},
+        // A hand-edited file may turn the year on without month and day.
+        SwitchCase{switches(true, false, false, true), u"yyyy/", u" hh:nn:ss", u"2024/ 09:05:07"},
+        SwitchCase{switches(false, true, false, false), u"mm/dd", u" hh:nn", u"01/15 09:05"}));
+
+TEST(DisplayPatternWeekday, LettersRunFromSundayToSaturday) {
+    const ClockSettings settings;
+    const std::u16string expected[] = {u"(S)", u"(M)", u"(T)", u"(W)", u"(t)", u"(F)", u"(s)"};
+    for (int day = 1; day <= 7; ++day) {
+        LocalTime time = Monday;
+        time.dayOfWeek = day;
+        EXPECT_EQ(DisplayPattern::weekdayText(settings, time), expected[day - 1]) << day;
+    }
+}
+
+TEST(DisplayPatternFormat, PadsFieldsAndUsesTheGivenSeparators) {
+    const LocalTime time{987, 12, 3, 23, 0, 59, 1};
+    EXPECT_EQ(DisplayPattern::format(u"yyyy/mm/dd hh:nn:ss", time), u"0987/12/03 23:00:59");
+    EXPECT_EQ(DisplayPattern::format(u"yyyy/mm/dd hh:nn:ss", time, u"-", u"."),
+              u"0987-12-03 23.00.59");
+    EXPECT_EQ(DisplayPattern::dateText(ClockSettings{}, time, u"."), u"12.03");
+    EXPECT_EQ(DisplayPattern::timeText(ClockSettings{}, time, u"h"), u" 23h00h59");
+}
+
+// Sets TZ for the length of a test and puts the old value back.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            saved_ = old;
+        }
+        ::setenv("TZ", zone, 1);
+    }
+    ~TimeZone() {
+        if (saved_) {
+            ::setenv("TZ", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+constexpr sys_seconds MondayInUtc = sys_days{2024y / January / 15} + 9h + 5min + 7s;
+
+TEST(DisplayPatternLocalTime, ReadsTheWallClockOfTheLocalZone) {
+    TimeZone utc("UTC0");
+    EXPECT_EQ(DisplayPattern::toLocalTime(MondayInUtc + 999ms), Monday);
+}
+
+TEST(DisplayPatternLocalTime, FollowsAChangedTimeZone) {
+    TimeZone zone("UTC0");
+    EXPECT_EQ(DisplayPattern::toLocalTime(MondayInUtc).hour, 9);
+    ::setenv("TZ", "JST-9", 1);
+    // 18:05:07 in Tokyo, the same Monday.
+    EXPECT_EQ(DisplayPattern::toLocalTime(MondayInUtc), (LocalTime{2024, 1, 15, 18, 5, 7, 2}));
+    ::setenv("TZ", "EST5", 1);
+    // 04:05:07 in New York.
+    EXPECT_EQ(DisplayPattern::toLocalTime(MondayInUtc).hour, 4);
+}
+
+TEST(DisplayPatternLocalTime, CrossesMidnightIntoTheNextWeekday) {
+    TimeZone zone("JST-9");
+    const LocalTime late = DisplayPattern::toLocalTime(MondayInUtc + 6h);
+    EXPECT_EQ(late, (LocalTime{2024, 1, 16, 0, 5, 7, 3}));
+}
+
+} // namespace

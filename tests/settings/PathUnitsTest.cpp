@@ -1,0 +1,102 @@
+#include "settings/AddPath.h"
+#include "settings/FldTools.h"
+#include "settings/TextCodec.h"
+#include "settings/diskfree.h"
+
+#include "FileFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct JoinCase {
+    std::u16string dir;
+    std::u16string name;
+    std::u16string joined;
+};
+
+TEST(AddPath, JoinsWithExactlyOneBackslash) {
+    const JoinCase cases[] = {
+        {u"C:\\Tools", u"INI", u"C:\\Tools\\INI"},
+        {u"C:\\Tools", u"\\INI\\Hovra.INI", u"C:\\Tools\\INI\\Hovra.INI"},
+        {u"C:\\", u"\\INI\\Hovra.INI", u"C:\\INI\\Hovra.INI"},
+        {u"C:\\", u"INI", u"C:\\INI"},
+        {u"C:\\Tools\\", u"INI", u"C:\\Tools\\INI"},
+        {u"C:\\Tools", u"", u"C:\\Tools\\"},
+        {u"", u"\\INI", u"INI"},
+        {u"", u"INI", u"INI"},
+        {u"", u"", u""},
+        {u"C:\\Tools\\", u"\\\\INI", u"C:\\Tools\\\\INI"},
+        {u"C:/Tools", u"INI", u"C:/Tools\\INI"},
+    };
+    for (const JoinCase& c : cases)
+        EXPECT_EQ(JoinPath(c.dir, c.name, u'\\'), c.joined)
+            << TextCodec::toUtf8(c.dir) << " + " << TextCodec::toUtf8(c.name);
+}
+
+TEST(AddPath, JoinsWithTheNativeSeparatorByDefault) {
+    EXPECT_EQ(JoinPath(u"/opt/hovra", u"INI"), u"/opt/hovra/INI");
+    EXPECT_EQ(JoinPath(u"/", u"/INI/Hovra.INI"), u"/INI/Hovra.INI");
+    EXPECT_EQ(JoinPath(u"/opt/hovra/", u"/INI"), u"/opt/hovra/INI");
+    EXPECT_EQ(JoinPath(u"/opt", u"a\\b"), u"/opt/a\\b");
+}
+
+TEST(AddPath, CutsOneLeadingBackslash) {
+    EXPECT_EQ(CutLeadingBackslash(u"\\", u'\\'), u"");
+    EXPECT_EQ(CutLeadingBackslash(u"\\\\INI", u'\\'), u"\\INI");
+    EXPECT_EQ(CutLeadingBackslash(u"INI\\", u'\\'), u"INI\\");
+    EXPECT_EQ(CutLeadingBackslash(u"", u'\\'), u"");
+    EXPECT_EQ(CutLeadingBackslash(u"/INI"), u"INI");
+    EXPECT_EQ(CutLeadingBackslash(u"\\INI"), u"\\INI");
+}
+
+TEST(FldTools, TellsFoldersFromFilesAndSkipsHiddenFolders) {
+    TempFolder temp;
+    std::filesystem::create_directory(temp / "INI");
+    std::filesystem::create_directory(temp / ".hidden");
+    writeBytes(temp / "Hovra.INI", "x");
+    writeBytes(temp / ".hiddenfile", "x");
+    struct Case {
+        const char* name;
+        int kind;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"INI", 0, true},         {"INI", 1, false},       {"INI", 2, true},
+        {"INI/", 0, true},        {"Hovra.INI", 0, false}, {"Hovra.INI", 1, true},
+        {"Hovra.INI", 7, true},   {".hidden", 0, false},   {".hidden", 2, true},
+        {".hiddenfile", 1, true}, {"missing", 0, false},   {"missing", 1, false},
+        {"missing", -1, false},   {"IN?", 0, false},       {"*", 2, false},
+    };
+    for (const Case& c : cases) {
+        const std::u16string path = TextCodec::fromPath(temp / c.name);
+        EXPECT_EQ(PathExists(path, c.kind), c.exists) << c.name << " kind " << c.kind;
+    }
+}
+
+TEST(FldTools, RootAndDotFoldersExistButNotDriveLetters) {
+    EXPECT_TRUE(PathExists(u"/", 0));
+    EXPECT_TRUE(PathExists(u".", 0));
+    EXPECT_TRUE(PathExists(u"..", 0));
+    EXPECT_FALSE(PathExists(u"C:\\", 0));
+    EXPECT_FALSE(PathExists(u"C:", 0));
+    EXPECT_FALSE(PathExists(u"", 2));
+}
+
+TEST(diskfree, AnswersForTheFileSystemHoldingAPath) {
+    TempFolder temp;
+    const double total = DriveBytes(temp.path(), true);
+    const double free = DriveBytes(temp.path(), false);
+    EXPECT_GT(total, 0);
+    EXPECT_GE(free, 0);
+    EXPECT_LE(free, total);
+    EXPECT_EQ(DriveBytes(temp / "missing", true), -1);
+}
+
+TEST(diskfree, DriveZeroIsTheCurrentFolderAndLettersAreUnknown) {
+    EXPECT_EQ(DriveBytes(std::uint8_t{0}, true), DriveBytes(std::filesystem::current_path(), true));
+    EXPECT_EQ(DriveBytes(std::uint8_t{3}, true), -1);
+    EXPECT_EQ(DriveBytes(std::uint8_t{3}, false), -1);
+}
+
+} // namespace
