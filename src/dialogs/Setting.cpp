@@ -3,6 +3,7 @@
 #include "app/AppIdentity.h"
 #include "dialogs/ClickCheckBox.h"
 #include "dialogs/DialogFrame.h"
+#include "settings/SettingsFile.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -188,8 +189,11 @@ void TfmSetting::setTabOrder() {
 }
 
 void TfmSetting::FormCreate() {
-    // Temporary until the settings file reader is in: every control at its default.
-    loadControls(ClockSettings{}, std::u16string());
+    // A file that cannot be read still opens the dialog, with what could be read; the reason
+    // is shown once the dialog is on the screen.
+    const LoadedSettings loaded = SettingsFile::read(FSettingsFile);
+    loadControls(loaded.settings, loaded.digitalFile);
+    FLoadError = toQString(loaded.error);
 }
 
 void TfmSetting::loadControls(const ClockSettings& settings, const std::u16string& digitalFile) {
@@ -317,7 +321,13 @@ void TfmSetting::edtDigitalFileButtonClick() {
 }
 
 void TfmSetting::btnSaveClick() {
-    // Temporary until the settings file writer is in.
+    const std::u16string error = SettingsFile::save(FSettingsFile, settingsToSave(),
+                                                    edtDigitalFile->text().toStdU16String());
+    if (!error.empty()) {
+        // Nothing was written; the dialog stays as it was so that no edit is lost.
+        showError(toQString(error));
+        return;
+    }
     accept();
 }
 
