@@ -31,13 +31,17 @@ bool isHidden(std::u16string_view path) {
     return name.starts_with(u".") && name != u"." && name != u"..";
 }
 
+char16_t upperLetter(char16_t unit) {
+    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
+}
+
 bool isDriveRoot(std::u16string_view path) {
-    return (path.size() == 2 || path.size() == 3) && path[1] == u':';
+    return (path.size() == 2 || path.size() == 3) && path[1] == u':' &&
+           upperLetter(path[0]) >= u'A' && upperLetter(path[0]) <= u'Z';
 }
 
 std::uint8_t driveNumber(char16_t letter) {
-    const char16_t upper = letter >= u'a' && letter <= u'z' ? letter - u'a' + u'A' : letter;
-    return static_cast<std::uint8_t>(upper - 64);
+    return static_cast<std::uint8_t>(upperLetter(letter) - u'A' + 1);
 }
 
 } // namespace

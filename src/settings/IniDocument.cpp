@@ -78,6 +78,16 @@ std::optional<std::int64_t> parseInteger(std::u16string_view text) {
     return negative ? -value : value;
 }
 
+// A written value stays on its line, so it cannot end the text or start a line of its own.
+std::u16string oneLine(std::u16string_view value) {
+    std::u16string line(value);
+    for (char16_t& unit : line) {
+        if (unit == u'\r' || unit == u'\n' || unit == u'\0')
+            unit = u' ';
+    }
+    return line;
+}
+
 // Splits at CR LF, CR or LF.
 template <typename Visit> void forEachLine(std::u16string_view text, Visit visit) {
     std::size_t start = 0;
@@ -169,10 +179,10 @@ void IniDocument::writeString(std::u16string_view section, std::u16string_view k
         found = &addSection(section);
     if (Line* line = findLine(*found, key)) {
         line->key = std::u16string(key);
-        line->value = std::u16string(value);
+        line->value = oneLine(value);
         return;
     }
-    addLine(*found, {std::u16string(key), std::u16string(value)});
+    addLine(*found, {std::u16string(key), oneLine(value)});
 }
 
 void IniDocument::writeBool(std::u16string_view section, std::u16string_view key, bool value) {

@@ -25,7 +25,7 @@ public:
     bool hasSection(std::u16string_view section) const;
 
     // An existing key keeps its place; a new key goes to the end of its section, a new
-    // section to the end of the document.
+    // section to the end of the document. Line breaks and NULs in `value` become blanks.
     void writeString(std::u16string_view section, std::u16string_view key,
                      std::u16string_view value);
     void writeBool(std::u16string_view section, std::u16string_view key, bool value);

@@ -44,8 +44,7 @@ std::u16string failureText(std::u16string_view action, const fs::path& file,
            std::u16string(reason);
 }
 
-// Reads at most MaxFileBytes + 1 bytes; never opens what is not a regular file, so a FIFO
-// or a device cannot block the program.
+// Reads up to MaxFileBytes; a longer file is cut there and reported.
 void readRegularFile(const fs::path& file, FileContent& content) {
     errno = 0;
     std::ifstream in(file, std::ios::binary);
@@ -71,6 +70,7 @@ void readRegularFile(const fs::path& file, FileContent& content) {
     content.reason = u"it is larger than 16 MiB; only its beginning was read";
 }
 
+// Opens nothing but a regular file, so that a FIFO or a device cannot block the program.
 FileContent readFile(const fs::path& file) {
     FileContent content;
     std::error_code error;

@@ -111,6 +111,14 @@ TEST(IniDocument, WritesToTheLastOccurrence) {
     EXPECT_EQ(ini.serialize(), u"[A]\r\nk=1\r\nk=2\r\n\r\n[A]\r\nk=3\r\nK=9\r\n\r\n");
 }
 
+TEST(IniDocument, WrittenValuesStayOnTheirLine) {
+    IniDocument ini;
+    ini.writeString(u"A", u"k", u"a\r\n[B]\nc\0d"s);
+    EXPECT_EQ(ini.serialize(), u"[A]\r\nk=a  [B] c d\r\n\r\n");
+    EXPECT_EQ(IniDocument::parse(ini.serialize()).readSection(u"A"),
+              std::vector<std::u16string>{u"k"});
+}
+
 TEST(IniDocument, ErasesEverySectionOfTheName) {
     IniDocument ini = IniDocument::parse(u"[R]\r\na=1\r\n[B]\r\n[r]\r\nb=2\r\n");
     ini.eraseSection(u"R");

@@ -41,16 +41,17 @@ const std::u16string JapaneseText = u"[Display]\r\n"
                                     u"Week=0\r\n"
                                     u"Sec=1\r\n"
                                     u"Zure=12\r\n"
-                                    u"DigitalFile=時計.bmp\r\n"
+                                    u"DigitalFile=C:\\表示\\時計.bmp\r\n"
                                     u"\r\n"
                                     u"[RmvList]\r\n"
                                     u"RMV0001=メモ帳\r\n"
                                     u"RMV0002=ｶﾀｶﾅ title\r\n"
                                     u"\r\n";
-const std::string JapaneseShiftJis = "[Display]\r\nYYYY=1\r\nMMDD=1\r\nWeek=0\r\nSec=1\r\n"
-                                     "Zure=12\r\nDigitalFile=\x8E\x9E\x8Cv.bmp\r\n\r\n"
-                                     "[RmvList]\r\nRMV0001=\x83\x81\x83\x82\x92\xA0\r\n"
-                                     "RMV0002=\xB6\xC0\xB6\xC5 title\r\n\r\n";
+const std::string JapaneseShiftJis =
+    "[Display]\r\nYYYY=1\r\nMMDD=1\r\nWeek=0\r\nSec=1\r\n"
+    "Zure=12\r\nDigitalFile=C:\\\x95\\\x8E\xA6\\\x8E\x9E\x8Cv.bmp\r\n\r\n"
+    "[RmvList]\r\nRMV0001=\x83\x81\x83\x82\x92\xA0\r\n"
+    "RMV0002=\xB6\xC0\xB6\xC5 title\r\n\r\n";
 
 ClockSettings japaneseSettings() {
     ClockSettings settings;
@@ -117,7 +118,7 @@ TEST_P(SettingsInEncoding, ReadsAndWritesBackByteForByte) {
     const LoadedSettings loaded = SettingsFile::read(file);
     EXPECT_EQ(loaded.error, u"");
     EXPECT_EQ(loaded.settings, japaneseSettings());
-    EXPECT_EQ(loaded.digitalFile, u"時計.bmp");
+    EXPECT_EQ(loaded.digitalFile, u"C:\\表示\\時計.bmp");
 
     EXPECT_EQ(SettingsFile::save(file, loaded.settings, loaded.digitalFile), u"");
     EXPECT_EQ(readBytes(file), GetParam().bytes);
@@ -189,8 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                  with([](ClockSettings& s) { s.YYYYDisp = true, s.MMDDDisp = false; })},
         ReadCase{"CaseIgnored", "[display]\nyyyy=1\nzure=  5 \n",
                  with([](ClockSettings& s) { s.YYYYDisp = true, s.ZureText = u"5"; })},
-        ReadCase{"LaterSecCounts", "[Display]\r\nSec=1\r\nSec=0\r\n[Display]\r\nSec=0\r\nSec=1\r\n",
-                 ClockSettings{}},
+        ReadCase{"LaterSecCounts", "[Display]\r\nSec=0\r\nSec=1\r\n", ClockSettings{}},
+        ReadCase{"LastSectionAndKeyCount",
+                 "[Display]\r\nSec=1\r\n[Display]\r\nSec=1\r\nSec=0\r\n[Other]\r\nSec=1\r\n",
+                 with([](ClockSettings& s) { s.SecDisp = false; })},
         ReadCase{"ZureNotANumberStaysText", "[Display]\r\nZure=abc\r\n",
                  with([](ClockSettings& s) { s.ZureText = u"abc"; })},
         ReadCase{"LineWithoutEqualsIsAnEmptyEntry", "[RmvList]\r\nRMV0001=a\r\nstray\r\n",
