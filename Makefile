@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: all deps build run test test-debug test-asan bench fuzz format clean
+.PHONY: all deps build run test test-debug test-asan bench measure fuzz format clean
 
 all: build
 
@@ -31,6 +31,13 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release
 	@scripts/run-bench build/release
+	@scripts/measure-clock build/release/hovra
+
+# Resident memory and CPU time of the clock over 60 seconds of ticking.
+measure: deps
+	cmake --preset release
+	cmake --build --preset release --target hovra
+	@scripts/measure-clock build/release/hovra
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

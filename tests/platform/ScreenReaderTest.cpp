@@ -94,6 +94,26 @@ TEST_F(ScreenReaderTest, ReadsAStripPaintedIntoAWindow) {
     }
 }
 
+TEST_F(ScreenReaderTest, ReadsTheBuiltinFont) {
+    const std::u16string caption = u"2024/01/15(M) 09:05:07 A(80%)";
+    const RgbImage text = GlyphStrip::compose(GlyphStrip::builtin(),
+                                              GlyphStrip::BuiltinBitmapString, {6, 9}, caption);
+    RgbImage strip(text.width + 8, 13, StripDecoder::Paper);
+    for (std::int32_t y = 0; y < text.height; ++y) {
+        for (std::int32_t x = 0; x < text.width; ++x) {
+            strip.at(4 + x, 2 + y) = text.at(x, y);
+        }
+    }
+    TestWindow window(desktop, {.title = "Builtin", .width = 400, .height = 100});
+    window.paint(strip, 10, 10);
+    ScreenReader builtin(desktop, StripDecoder::builtinFont());
+    std::optional<StripReading> reading;
+    waitUntil(5s, [&] { return (reading = builtin.readStrip()).has_value(); });
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(reading->caption, caption);
+    EXPECT_EQ(reading->text.x, window.client().x + 14);
+}
+
 TEST_F(ScreenReaderTest, NoStripOnTheScreenReadsAsNothing) {
     TestWindow window(desktop, {.title = "Plain"});
     EXPECT_FALSE(screen.readStrip().has_value());

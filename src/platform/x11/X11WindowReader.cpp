@@ -114,6 +114,7 @@ void X11WindowReader::read(TickSnapshot& snapshot) {
     if (!connected()) {
         return;
     }
+    discardEvents();
     const xcb_window_t window = readActiveWindow();
     if (window == XCB_NONE) {
         return;
@@ -121,6 +122,14 @@ void X11WindowReader::read(TickSnapshot& snapshot) {
     snapshot.foregroundWindow = window;
     if (!readWindow(window, snapshot)) {
         snapshot.title.clear();
+    }
+}
+
+// Nothing is selected, but the server still sends every client a few events (keyboard
+// mapping changes); left unread they would pile up over a long run.
+void X11WindowReader::discardEvents() {
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
+        std::free(event);
     }
 }
 

@@ -30,6 +30,7 @@ public:
 
 private:
     struct Properties;
+    void discardEvents();
     xcb_window_t readActiveWindow();
     bool readWindow(xcb_window_t window, TickSnapshot& snapshot);
     void fillFrom(const Properties& p, TickSnapshot& snapshot) const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unistd.h>
 #include <xcb/xcb_icccm.h>
 
 using namespace std::chrono_literals;
@@ -28,6 +29,8 @@ TestWindow::TestWindow(VirtualDesktop& desktop, Options options)
     xcb_icccm_set_wm_normal_hints(c, id_, &hints);
     const std::string_view wmClass("hovra-test\0HovraTest\0", 21);
     XProperty::setText(c, id_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
+    XProperty::setCardinals(c, id_, desktop_.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
+                            {static_cast<std::uint32_t>(::getpid())});
     setNetName(options_.title);
     setName(options_.title);
     if (!options_.decorated) {

@@ -105,7 +105,8 @@ void VirtualDesktop::startServer() {
     }
     ::close(pipeFds[1]);
     try {
-        display_ = ":" + readDisplayNumber(pipeFds[0], *server_);
+        display_ = readDisplayNumber(pipeFds[0], *server_);
+        display_.insert(display_.begin(), ':');
     } catch (...) {
         ::close(pipeFds[0]);
         throw;

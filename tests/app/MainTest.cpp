@@ -1,0 +1,330 @@
+#include "app/Main.h"
+
+#include "app/Panel.h"
+#include "app/ProgramIcon.h"
+#include "controls/BMPLabel.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QImage>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr WindowHandle Editor = 0x400001;
+
+// The active window of the usual example: 800 x 600 at (100, 50) with a minimize box.
+FakePlatform::Window editorWindow() {
+    FakePlatform::Window w;
+    w.handle = Editor;
+    w.title = u"Notepad - memo.txt";
+    w.style = WindowStyle::Visible | WindowStyle::Caption | WindowStyle::SysMenu |
+              WindowStyle::MinimizeBox;
+    w.rect = {100, 50, 900, 650};
+    w.frameY = 4;
+    w.captionY = 19;
+    w.buttonX = 18;
+    return w;
+}
+
+std::chrono::system_clock::time_point localTime(int y, int mo, int d, int h, int mi, int s) {
+    const QDateTime when(QDate(y, mo, d), QTime(h, mi, s));
+    return std::chrono::system_clock::time_point(
+        std::chrono::milliseconds(when.toMSecsSinceEpoch()));
+}
+
+class ClockWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        platform.setWindow(editorWindow());
+        now = localTime(2024, 1, 15, 9, 5, 7) + std::chrono::milliseconds(300);
+    }
+
+    void TearDown() override { delete window.data(); }
+
+    TfmHovra& create() {
+        window = new TfmHovra(
+            platform, [this] { return settings; }, [this] { return now; });
+        window->show();
+        return *window;
+    }
+
+    std::u16string caption() const { return std::u16string(window->bmplblDateTime->Caption()); }
+
+    // A closed window frees itself once the events of its closing are done.
+    bool windowFreed() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull();
+    }
+
+    FakePlatform platform;
+    LoadedSettings settings;
+    std::chrono::system_clock::time_point now;
+    QPointer<TfmHovra> window;
+};
+
+TEST_F(ClockWindowTest, IsBuiltAsDesigned) {
+    TfmHovra& w = create();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Hovra0.02"));
+    EXPECT_EQ(w.PVtmVer, QStringLiteral("0.02"));
+    EXPECT_EQ(w.Tag(), 0);
+    const Qt::WindowFlags flags = w.windowFlags();
+    for (Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint,
+                                Qt::WindowDoesNotAcceptFocus, Qt::X11BypassWindowManagerHint}) {
+        EXPECT_TRUE(flags.testFlag(flag)) << flag;
+    }
+    EXPECT_EQ(w.pnlDate->Color(), QColor(0, 0, 64)) << "dark blue until the first placement";
+    EXPECT_EQ(w.pnlDate->BevelInner(), TPanel::TBevel::bvLowered);
+    EXPECT_EQ(w.bmplblDateTime->parentWidget(), w.pnlDate);
+    EXPECT_EQ(w.bmplblDateTime->geometry(), QRect(2, 2, 42, 9));
+    EXPECT_TRUE(w.bmplblDateTime->Caption() == u" % B A ");
+    EXPECT_TRUE(w.bmplblDateTime->BitmapString() == u"1234567890/: ()SMTWtFs%BA");
+    EXPECT_FALSE(w.bmplblDateTime->isVisibleTo(&w));
+    EXPECT_TRUE(w.tmTime->isActive());
+    EXPECT_EQ(w.tmTime->interval(), 0) << "the first tick comes at once";
+    EXPECT_EQ(w.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+}
+
+TEST_F(ClockWindowTest, TheMenuHasItsThreeItemsAndOnlyExitIsAvailableYet) {
+    TfmHovra& w = create();
+    const QList<QAction*> items = w.pmMain->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("設定 (&S)"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報 (&V)"));
+    EXPECT_EQ(items[2]->text(), QStringLiteral("終了 (&X)"));
+    EXPECT_FALSE(items[0]->isEnabled());
+    EXPECT_FALSE(items[1]->isEnabled());
+    EXPECT_TRUE(items[2]->isEnabled());
+}
+
+TEST_F(ClockWindowTest, ATickPlacesTheStripLeftOfTheCaptionButtons) {
+    TfmHovra& w = create();
+    w.tmTimeTimer();
+
+    EXPECT_EQ(caption(), u"01/15(M) 09:05:07 A");
+    EXPECT_EQ(w.geometry(), QRect(700, 54, 122, 18));
+    EXPECT_EQ(w.bmplblDateTime->geometry(), QRect(3, 4, 114, 9))
+        << "the label has its caption's size in the very tick that sets it";
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.bmplblDateTime->isVisible());
+    EXPECT_EQ(w.pnlDate->Color(), QColor(0, 0, 0));
+    EXPECT_EQ(w.pnlDate->geometry(), QRect(0, 0, 122, 18)) << "the panels fill the window";
+    EXPECT_EQ(platform.restoredWindows(), std::vector<WindowHandle>{Editor});
+    EXPECT_TRUE(w.tmTime->isActive());
+    EXPECT_TRUE(w.tmTime->isSingleShot());
+    EXPECT_EQ(w.tmTime->timerType(), Qt::PreciseTimer);
+    EXPECT_GE(w.tmTime->interval(), 700) << "the next tick just after 09:05:08";
+    EXPECT_LE(w.tmTime->interval(), 760);
+}
+
+TEST_F(ClockWindowTest, ThePaintedStripIsCyanOnBlackInsideALoweredBevel) {
+    TfmHovra& w = create();
+    w.tmTimeTimer();
+    const QImage shot = w.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(122, 18));
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(128, 128, 128)) << "shadow at the top left";
+    EXPECT_EQ(shot.pixelColor(121, 17), QColor(255, 255, 255)) << "highlight at the bottom right";
+    EXPECT_EQ(shot.pixelColor(1, 1), QColor(0, 0, 0));
+    int cyan = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            cyan += shot.pixelColor(x, y) == QColor(0, 255, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(cyan, 100);
+    // The first glyph, "0", starts at the label's left (3, 4): its top bar is at columns 5-7.
+    EXPECT_EQ(shot.pixelColor(3 + 2, 4), QColor(0, 255, 255));
+    EXPECT_EQ(shot.pixelColor(3 + 0, 4), QColor(0, 0, 0));
+}
+
+TEST_F(ClockWindowTest, HidesWhereTheStripDoesNotBelong) {
+    struct Case {
+        const char* what;
+        std::function<void(FakePlatform::Window&)> change;
+    };
+    const std::vector<Case> cases{
+        {"too narrow", [](FakePlatform::Window& w) { w.rect.right = w.rect.left + 150; }},
+        {"no window", [](FakePlatform::Window& w) { w = FakePlatform::Window{}; }},
+        {"undecorated", [](FakePlatform::Window& w) { w.style &= ~WindowStyle::Caption; }},
+        {"excluded title", [](FakePlatform::Window& w) { w.title = u"Secret - Notes"; }},
+        {"fixed title", [](FakePlatform::Window& w) { w.title = u"Vantrel Calc"; }},
+    };
+    settings.settings.RmvList = {u"Secret"};
+    TfmHovra& w = create();
+    for (const Case& c : cases) {
+        platform.setWindow(editorWindow());
+        w.tmTimeTimer();
+        ASSERT_TRUE(w.isVisible()) << c.what;
+        const std::size_t restored = platform.restoredWindows().size();
+        FakePlatform::Window changed = editorWindow();
+        c.change(changed);
+        platform.setWindow(changed);
+        w.tmTimeTimer();
+        EXPECT_FALSE(w.isVisible()) << c.what;
+        EXPECT_EQ(platform.restoredWindows().size(), restored) << c.what;
+        EXPECT_TRUE(w.tmTime->isActive()) << c.what;
+    }
+}
+
+TEST_F(ClockWindowTest, HidesOverItself) {
+    TfmHovra& w = create();
+    w.tmTimeTimer();
+    FakePlatform::Window itself = editorWindow();
+    itself.handle = w.OwnHandle();
+    platform.setWindow(itself);
+    w.tmTimeTimer();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ClockWindowTest, FollowsTheSettingsAndThePower) {
+    settings.settings.YYYYDisp = true;
+    settings.settings.SecDisp = false;
+    settings.settings.ZureText = u"10";
+    platform.setPower(PowerStatus{1, 80, 0xFFFFFFFF, 0xFFFFFFFF});
+    TfmHovra& w = create();
+    w.tmTimeTimer();
+    EXPECT_EQ(caption(), u"2024/01/15(M) 09:05 A(80%)");
+    EXPECT_EQ(w.width(), 26 * 6 + 8);
+    EXPECT_EQ(w.x(), 900 - (26 * 6 + 8) - 4 - 18 * 4 - 2 - 10);
+}
+
+TEST_F(ClockWindowTest, TheCloseQueryMarksTheWindowAndReleasesTheListForGood) {
+    settings.settings.RmvList = {u"Notepad"};
+    TfmHovra& w = create();
+    w.tmTimeTimer();
+    EXPECT_FALSE(w.isVisible()) << "the list hides the strip over Notepad";
+
+    QCloseEvent query;
+    QApplication::sendEvent(&w, &query);
+    EXPECT_TRUE(query.isAccepted());
+    EXPECT_EQ(w.Tag(), 99);
+    EXPECT_TRUE(w.RmvListReleased());
+    EXPECT_TRUE(w.Settings().RmvList.empty());
+
+    w.LoadSettings();
+    EXPECT_TRUE(w.Settings().RmvList.empty()) << "a reload never brings the list back";
+    w.tmTimeTimer();
+    EXPECT_TRUE(w.isVisible()) << "with the mark set the list is not consulted";
+}
+
+TEST_F(ClockWindowTest, ADoubleClickOnTheLabelOrThePanelEndsTheProgram) {
+    for (bool onLabel : {true, false}) {
+        TfmHovra& w = create();
+        w.tmTimeTimer();
+        QWidget* target = onLabel ? static_cast<QWidget*>(w.bmplblDateTime) : w.pnlDate;
+        QTest::mouseDClick(target, Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_TRUE(windowFreed()) << (onLabel ? "label" : "panel");
+    }
+}
+
+TEST_F(ClockWindowTest, LeftAndMiddleClicksOpenNothingAndLeaveTheTimerRunning) {
+    TfmHovra& w = create();
+    w.tmTimeTimer();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
+        QTest::mouseClick(w.pnlDate, button, {}, QPoint(1, 1));
+        QTest::mouseClick(w.bmplblDateTime, button, {}, QPoint(1, 1));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(w.tmTime->isActive());
+        EXPECT_TRUE(w.isVisible());
+    }
+}
+
+TEST_F(ClockWindowTest, ARightClickOpensTheMenuWithTheTimerStoppedUntilItCloses) {
+    TfmHovra& w = create();
+    w.tmTimeTimer();
+    bool menuOpen = false;
+    bool timerStopped = false;
+    QTimer::singleShot(50, [&] {
+        menuOpen = QApplication::activePopupWidget() == w.pmMain;
+        timerStopped = !w.tmTime->isActive();
+        w.pmMain->close();
+    });
+    QTest::mouseClick(w.bmplblDateTime, Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(menuOpen);
+    EXPECT_TRUE(timerStopped);
+    EXPECT_TRUE(w.tmTime->isActive()) << "the timer runs again once the menu is closed";
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(ClockWindowTest, ExitFromTheMenuEndsTheProgram) {
+    TfmHovra& w = create();
+    w.tmTimeTimer();
+    QTimer::singleShot(50, [&] { w.pmMain->setActiveAction(w.ppmEnd); });
+    QTimer::singleShot(80, [&] { QTest::keyClick(w.pmMain, Qt::Key_Return); });
+    QTest::mouseClick(w.pnlDate, Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(windowFreed());
+}
+
+TEST_F(ClockWindowTest, AGlyphPictureThatCannotBeLoadedIsToldOnceAndTheLoadGoesOn) {
+    QTemporaryDir folder;
+    platform.setProgramFolder(folder.path().toStdString());
+    settings.digitalFile = u"no-such-font.bmp";
+    settings.settings.RmvList = {u"Secret"};
+    TfmHovra& w = create();
+    EXPECT_EQ(w.Settings().RmvList, std::vector<std::u16string>{u"Secret"});
+    EXPECT_EQ(w.bmplblDateTime->BaseBitmap(), GlyphStrip::builtin());
+
+    QList<QMessageBox*> boxes;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) {
+            boxes << box;
+        }
+    }
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0]->text().contains(QStringLiteral("no-such-font.bmp")));
+    EXPECT_FALSE(boxes[0]->isModal()) << "the clock goes on while the message is up";
+    boxes[0]->close();
+    QApplication::processEvents();
+
+    w.tmTimeTimer();
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(ClockWindowTest, AGlyphPictureBesideTheProgramReplacesTheStrip) {
+    QTemporaryDir folder;
+    QImage picture(150, 9, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 0));
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("yellow.bmp")), "BMP"));
+    platform.setProgramFolder(folder.path().toStdString());
+    settings.digitalFile = u"yellow.bmp";
+    TfmHovra& w = create();
+    w.tmTimeTimer();
+    EXPECT_EQ(w.bmplblDateTime->BaseBitmap().at(0, 0), 0xFFFF00u);
+    EXPECT_EQ(w.grab().toImage().pixelColor(3, 4), QColor(255, 255, 0));
+}
+
+TEST(ProgramIconTest, IsAWindowWithCyanDigitsOnADarkTitleBand) {
+    const QImage icon = ProgramIcon::image();
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    int cyan = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (icon.pixelColor(x, y) == QColor(0, 255, 255)) {
+                ++cyan;
+                EXPECT_LT(y, 12) << "digits only in the title band";
+            }
+        }
+    }
+    EXPECT_GT(cyan, 30);
+    EXPECT_GT(icon.pixelColor(16, 20).lightness(), 200) << "a light client area";
+    EXPECT_LT(icon.pixelColor(4, 4).lightness(), 60) << "a dark band";
+
+    const QImage installed(QStringLiteral(HOVRA_SOURCE_DIR "/data/hovra.png"));
+    EXPECT_EQ(installed.convertToFormat(QImage::Format_ARGB32),
+              icon.convertToFormat(QImage::Format_ARGB32))
+        << "data/hovra.png is made from data/hovra.xpm";
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "controls/BMPLabel.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr QRgb Marker = 0xFFFF00FF; // never a glyph colour: shows what the label left alone
+constexpr QRgb Cyan = 0xFF00FFFF;
+constexpr QRgb Black = 0xFF000000;
+
+class BitmapLabelTest : public testing::Test {
+protected:
+    BitmapLabelTest() {
+        parent.resize(400, 100);
+        label = new TBitmapLabel(&parent);
+        label->SetBaseBitmap(&GlyphStrip::builtin());
+        label->SetBitmapString(std::u16string(GlyphStrip::BuiltinBitmapString));
+    }
+
+    // One paint of the label onto a canvas of `canvasSize` first filled with the marker.
+    QImage paint(QSize canvasSize = {200, 40}) {
+        QImage canvas(canvasSize, QImage::Format_RGB32);
+        canvas.fill(Marker);
+        label->render(&canvas, QPoint(), QRegion(), QWidget::RenderFlags());
+        return canvas;
+    }
+
+    // The strip the built-in font gives for `caption`, as a Qt image.
+    static QImage expectedStrip(std::u16string_view caption) {
+        const RgbImage strip = GlyphStrip::compose(
+            GlyphStrip::builtin(), GlyphStrip::BuiltinBitmapString, {6, 9}, caption);
+        QImage image(strip.width, strip.height, QImage::Format_RGB32);
+        for (int y = 0; y < strip.height; ++y) {
+            for (int x = 0; x < strip.width; ++x) {
+                image.setPixel(x, y, 0xFF000000u | strip.at(x, y));
+            }
+        }
+        return image;
+    }
+
+    QWidget parent;
+    TBitmapLabel* label = nullptr;
+};
+
+TEST_F(BitmapLabelTest, StartsAsTheDesignSaysAndCutsTheBuiltinStripInSixByNine) {
+    TBitmapLabel fresh;
+    EXPECT_TRUE(fresh.AutoSize());
+    EXPECT_TRUE(fresh.StretchMode().empty());
+    EXPECT_EQ(fresh.size(), QSize(100, 20));
+    EXPECT_TRUE(fresh.Caption().empty());
+    EXPECT_TRUE(fresh.BitmapString().empty());
+    EXPECT_EQ(fresh.BW(), 0);
+    EXPECT_EQ(label->BW(), 6);
+    EXPECT_EQ(label->BH(), 9);
+    EXPECT_TRUE(label->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+TEST_F(BitmapLabelTest, AutoSizeTakesTheCaptionsSizeAtThePaintAndDrawsItPixelForPixel) {
+    label->SetCaption(u"12:34");
+    EXPECT_EQ(label->size(), QSize(100, 20)) << "setting the caption alone does not resize";
+
+    const QImage canvas = paint();
+    EXPECT_EQ(label->size(), QSize(30, 9));
+    EXPECT_EQ(canvas.copy(0, 0, 30, 9), expectedStrip(u"12:34"));
+    // The figure 1 is the right-hand segments of its cell: column 5, rows 1-3 and 5-7.
+    EXPECT_EQ(canvas.pixel(5, 1), Cyan);
+    EXPECT_EQ(canvas.pixel(5, 0), Black);
+    EXPECT_EQ(canvas.pixel(4, 2), Black);
+    EXPECT_EQ(canvas.pixel(30, 0), Marker) << "nothing right of the strip is painted";
+}
+
+TEST_F(BitmapLabelTest, SkipsUnknownCharactersWithoutAGapAndUsesTheFirstCellOfARepeat) {
+    label->SetCaption(u"1x2");
+    QImage canvas = paint();
+    EXPECT_EQ(label->size(), QSize(12, 9));
+    EXPECT_EQ(canvas.copy(0, 0, 12, 9), expectedStrip(u"12"));
+
+    label->SetCaption(u" 12 ");
+    paint(); // this paint resizes; it is still clipped to the old 12 columns
+    canvas = paint();
+    EXPECT_EQ(label->width(), 24);
+    for (int y = 0; y < 9; ++y) {
+        for (int x : {0, 5, 18, 23}) {
+            EXPECT_EQ(canvas.pixel(x, y), Black) << "spaces are black cells at " << x << "," << y;
+        }
+    }
+
+    // "1" twice: the second 1 maps to the first cell, never to the "2" that follows it.
+    label->SetBitmapString(u"1123");
+    label->SetCaption(u"1");
+    EXPECT_EQ(paint().copy(0, 0, 6, 9), expectedStrip(u"1"));
+}
+
+TEST_F(BitmapLabelTest, AnEmptyCaptionGivesFiveByTwentyAndAnUnknownOneZeroWidth) {
+    label->SetCaption(u"");
+    paint();
+    EXPECT_EQ(label->size(), QSize(5, 20));
+
+    label->SetCaption(u"xyz");
+    paint();
+    EXPECT_EQ(label->size(), QSize(0, 9));
+}
+
+TEST_F(BitmapLabelTest, FitToCaptionGivesTheSizeTheNextPaintWouldGive) {
+    label->SetCaption(u"01/15(M) 09:05:07 A");
+    label->FitToCaption();
+    EXPECT_EQ(label->size(), QSize(114, 9));
+    paint();
+    EXPECT_EQ(label->size(), QSize(114, 9));
+}
+
+TEST_F(BitmapLabelTest, AutoSizeAndStretchModeExcludeEachOther) {
+    label->SetStretchMode(smHorizontal);
+    EXPECT_FALSE(label->AutoSize());
+    label->SetAutoSize(true);
+    EXPECT_TRUE(label->StretchMode().empty());
+    label->SetAutoSize(false);
+    label->SetStretchMode(smHorizontal | smVertical);
+    EXPECT_EQ(label->StretchMode(), smHorizontal | smVertical);
+}
+
+TEST_F(BitmapLabelTest, StretchesNearestNeighbourAlongTheChosenAxes) {
+    struct Case {
+        TStretchMode mode;
+        QSize control;
+        QSize drawn;
+    };
+    const QImage natural = expectedStrip(u"1234"); // 24 x 9
+    for (const Case& c :
+         {Case{smVertical, {60, 18}, {24, 18}}, Case{smHorizontal, {48, 30}, {48, 9}},
+          Case{smHorizontal, {12, 30}, {12, 9}},
+          Case{smHorizontal | smVertical, {48, 27}, {48, 27}}}) {
+        label->SetStretchMode({});
+        label->SetAutoSize(false);
+        label->SetStretchMode(c.mode);
+        label->SetCaption(u"1234");
+        label->resize(c.control);
+        const QImage erased = paint();
+        if (c.drawn != c.control) {
+            EXPECT_EQ(erased.pixel(c.control.width() - 1, c.control.height() - 1),
+                      parent.palette().color(QPalette::Window).rgb())
+                << "a new stretch mode clears the whole control once";
+        }
+        const QImage canvas = paint();
+        EXPECT_EQ(label->size(), c.control) << "stretching never resizes the control";
+        EXPECT_EQ(canvas.copy(QRect(QPoint(), c.drawn)),
+                  natural.scaled(c.drawn, Qt::IgnoreAspectRatio, Qt::FastTransformation))
+            << "mode " << int(c.mode.bits);
+        if (c.drawn.width() < c.control.width()) {
+            EXPECT_EQ(canvas.pixel(c.drawn.width(), 0), Marker);
+        }
+        if (c.drawn.height() < c.control.height()) {
+            EXPECT_EQ(canvas.pixel(0, c.drawn.height()), Marker);
+        }
+    }
+}
+
+TEST_F(BitmapLabelTest, SqueezingKeepsEveryGlyphAndNeverSmooths) {
+    label->SetStretchMode(smHorizontal | smVertical);
+    label->SetCaption(u"8");
+    label->resize(3, 9);
+    const QImage canvas = paint({3, 9});
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const QRgb p = canvas.pixel(x, y);
+            EXPECT_TRUE(p == Cyan || p == Black) << "a blended colour at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(BitmapLabelTest, AlignedLabelKeepsItsSizeAndDrawsTheStripAtItsNaturalSize) {
+    parent.show();
+    label->SetCaption(u"12");
+    label->SetAlign(TAlign::alClient);
+    EXPECT_EQ(label->size(), QSize(400, 100));
+    const QImage canvas = paint({400, 100});
+    EXPECT_EQ(label->size(), QSize(400, 100));
+    EXPECT_EQ(canvas.copy(0, 0, 12, 9), expectedStrip(u"12"));
+    EXPECT_EQ(canvas.pixel(12, 0), Marker);
+    EXPECT_EQ(canvas.pixel(0, 9), Marker);
+    parent.resize(300, 50);
+    EXPECT_EQ(label->size(), QSize(300, 50)) << "an aligned label follows its parent";
+}
+
+TEST_F(BitmapLabelTest, WithoutBitmapStringTheLabelIsFilledWithItsColourAndTinyLabelsGrow) {
+    label->SetBitmapString(u"");
+    label->SetCaption(u"12");
+    label->resize(3, 3);
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, QColor(10, 20, 30));
+    parent.setPalette(palette);
+    const QImage canvas = paint();
+    EXPECT_EQ(label->size(), QSize(5, 10));
+    EXPECT_EQ(label->Color(), QColor(10, 20, 30)) << "the colour follows the parent's";
+    EXPECT_EQ(canvas.pixel(2, 1), qRgb(10, 20, 30));
+}
+
+TEST_F(BitmapLabelTest, CellWidthIsAWholeDivisionOfTheStrip) {
+    label->SetBitmapString(u"1234567890/: ()SMTWtFs%B"); // 24 characters over 150 columns
+    EXPECT_EQ(label->BW(), 6);
+    label->SetBaseBitmap(nullptr);
+    EXPECT_TRUE(label->BaseBitmap().empty());
+    EXPECT_EQ(label->BW(), 0);
+    EXPECT_EQ(label->BH(), 0);
+    label->SetCaption(u"12");
+    paint();
+    EXPECT_EQ(label->size(), QSize(0, 0));
+}
+
+class BitmapFileTest : public BitmapLabelTest {
+protected:
+    // A 300 x 18 picture: cell 1 (the top-left 6 x 9) red, everything else green.
+    QString writeBitmap(const char* format) {
+        QImage picture(300, 18, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 255, 0));
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                picture.setPixel(x, y, qRgb(255, 0, 0));
+            }
+        }
+        const QString path = folder.filePath(QStringLiteral("glyphs.") + format);
+        EXPECT_TRUE(picture.save(path, format));
+        return path;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(BitmapFileTest, AWindowsBitmapReplacesTheStripInPlaceAndKeepsTheCells) {
+    QString error;
+    ASSERT_TRUE(label->LoadBaseBitmapFromFile(writeBitmap("bmp"), &error)) << error.toStdString();
+    EXPECT_EQ(label->BaseBitmap().width, 300);
+    EXPECT_EQ(label->BW(), 6);
+    EXPECT_EQ(label->BH(), 9);
+
+    label->SetCaption(u"12");
+    const QImage canvas = paint();
+    EXPECT_EQ(label->size(), QSize(12, 9));
+    EXPECT_EQ(canvas.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(6, 0), qRgb(0, 255, 0));
+
+    // Assigning through the property recomputes the cells: 300 / 25 = 12 by 18.
+    const RgbImage loaded = label->BaseBitmap();
+    label->SetBaseBitmap(&loaded);
+    EXPECT_EQ(label->BW(), 12);
+    EXPECT_EQ(label->BH(), 18);
+}
+
+TEST_F(BitmapFileTest, AFileThatIsNoWindowsBitmapLeavesTheStripAndSaysWhy) {
+    for (const QString& path :
+         {folder.filePath(QStringLiteral("missing.bmp")), writeBitmap("png")}) {
+        QString error;
+        EXPECT_FALSE(label->LoadBaseBitmapFromFile(path, &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(label->BaseBitmap(), GlyphStrip::builtin());
+    }
+}
+
+} // namespace

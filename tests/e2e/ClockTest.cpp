@@ -1,0 +1,360 @@
+// The real program on a private X desktop (Xvfb + openbox), read back from the screen.
+#include "ChildProcess.h"
+#include "Polling.h"
+#include "ProgramCopy.h"
+#include "ScreenReader.h"
+#include "TestWindow.h"
+#include "VirtualDesktop.h"
+#include "controls/GlyphStrip.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* ClockTitle = "Hovra0.02";
+
+std::string utf8(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out += "\\u" + std::to_string(static_cast<unsigned>(c));
+        }
+    }
+    return out;
+}
+
+// "MM/DD(w) hh:mm:ss", the clock's default date and time text, for a moment of local time.
+std::string dateTimeText(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d(%c) %02d:%02d:%02d", local.tm_mon + 1,
+                  local.tm_mday, "SMTWtFs"[local.tm_wday], local.tm_hour, local.tm_min,
+                  local.tm_sec);
+    return text;
+}
+
+// Seconds of the day shown by a default caption: "01/15(M) 09:05:07 A" gives 32707.
+std::optional<int> shownSecond(const std::string& caption) {
+    static const std::regex pattern(R"(^\d\d/\d\d\(.\) (\d\d):(\d\d):(\d\d) )");
+    std::smatch match;
+    if (!std::regex_search(caption, match, pattern)) {
+        return std::nullopt;
+    }
+    return std::stoi(match[1]) * 3600 + std::stoi(match[2]) * 60 + std::stoi(match[3]);
+}
+
+class ClockTest : public testing::Test {
+protected:
+    ClockTest() : program(HOVRA_PROGRAM_PATH), screen(desktop, StripDecoder::builtinFont()) {}
+
+    // Keeps the screen as it is now under build/, numbered in the order of the test's steps.
+    void keepScreenshot() {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const auto file = screen.saveScreenshot("e2e-" + std::string(test->name()) + "-" +
+                                                std::to_string(++screenshots));
+        std::printf("screenshot: %s\n", file.c_str());
+    }
+
+    std::unique_ptr<ChildProcess> startClock() { return program.start(desktop); }
+
+    // The clock's own top-level windows that are mapped now (the strip, an open menu).
+    std::vector<VirtualDesktop::TopLevel> clockWindows(const ChildProcess& clock) {
+        std::vector<VirtualDesktop::TopLevel> found;
+        for (const auto& top : desktop.topLevels()) {
+            if (top.pid == static_cast<std::uint32_t>(clock.pid())) {
+                found.push_back(top);
+            }
+        }
+        return found;
+    }
+
+    std::optional<VirtualDesktop::TopLevel> stripWindow(const ChildProcess& clock) {
+        for (const auto& top : clockWindows(clock)) {
+            if (top.name == ClockTitle) {
+                return top;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The strip as read from the screen once it stands inside `window`'s title bar.
+    std::optional<StripReading> stripOver(TestWindow& window,
+                                          std::chrono::milliseconds timeout = 5s) {
+        std::optional<StripReading> reading;
+        waitUntil(timeout, [&] {
+            reading = screen.readStrip();
+            return reading && inTitleBar(window, reading->field);
+        });
+        keepScreenshot();
+        return reading && inTitleBar(window, reading->field) ? reading : std::nullopt;
+    }
+
+    bool inTitleBar(TestWindow& window, const ScreenRect& r) {
+        const ScreenRect frame = window.frame();
+        const TestWindow::Extents extents = window.extents();
+        const ScreenRect titleBar{frame.x, frame.y, frame.width, extents.top};
+        return titleBar.contains(r);
+    }
+
+    // True when no strip shows now and none comes back for a second and a half.
+    bool staysHidden(const ChildProcess& clock) {
+        const bool hidden =
+            waitUntil(3s, [&] { return !screen.readStrip() && !stripWindow(clock); }) &&
+            !waitUntil(1500ms, [&] { return screen.readStrip() || stripWindow(clock); });
+        keepScreenshot();
+        return hidden;
+    }
+
+    // Where the strip must stand over `window` for `caption`: the title bar's right end,
+    // left of four caption buttons, as wide as the caption plus its margins.
+    ScreenRect expectedPlace(TestWindow& window, std::u16string_view caption) {
+        const ScreenRect frame = window.frame();
+        const TestWindow::Extents e = window.extents();
+        const std::int32_t width =
+            GlyphStrip::countGlyphs(caption, GlyphStrip::BuiltinBitmapString) * 6 + 8;
+        const std::int32_t frameY = e.right;
+        const std::int32_t captionY = e.top - e.right;
+        const std::int32_t buttonX = captionY;
+        return ScreenRect{frame.right() - width - frameY - buttonX * 4 - 2, frame.y + frameY, width,
+                          captionY - 1};
+    }
+
+    void expectTodaysTime(const std::u16string& caption, std::time_t before, std::time_t after) {
+        const std::string text = utf8(caption);
+        bool matched = false;
+        for (std::time_t t = before - 1; t <= after; ++t) {
+            matched = matched || text.rfind(dateTimeText(t) + " ", 0) == 0;
+        }
+        EXPECT_TRUE(matched) << "shown: " << text << ", now: " << dateTimeText(after);
+        static const std::regex power(R"( (A|A\(\d+%\)|B\d+%)$)");
+        EXPECT_TRUE(std::regex_search(text, power)) << text;
+    }
+
+    // Runs an X tool on the desktop and waits for it.
+    void runTool(std::vector<std::string> argv) {
+        ChildProcess::Spec spec;
+        spec.argv = std::move(argv);
+        spec.setEnv = desktop.programEnvironment();
+        ChildProcess tool(spec);
+        ASSERT_EQ(tool.waitForExit(5s), 0) << spec.argv[0] << " " << spec.argv[1];
+    }
+
+    VirtualDesktop desktop;
+    ProgramCopy program;
+    ScreenReader screen;
+    int screenshots = 0;
+};
+
+TEST_F(ClockTest, StandsInTheActiveTitleBarLeftOfTheButtonsShowingTheTime) {
+    TestWindow editor(desktop, {.title = "Editor - e2e", .x = 120, .y = 140, .width = 720});
+    auto clock = startClock();
+
+    const std::time_t before = std::time(nullptr);
+    const auto reading = stripOver(editor);
+    const std::time_t after = std::time(nullptr);
+    ASSERT_TRUE(reading) << "no strip in the title bar; output: " << clock->output();
+
+    expectTodaysTime(reading->caption, before, after);
+    const ScreenRect place = expectedPlace(editor, reading->caption);
+    const auto strip = stripWindow(*clock);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->rect, place);
+    EXPECT_TRUE(strip->overrideRedirect) << "the window manager never frames the strip";
+    EXPECT_EQ(reading->field,
+              (ScreenRect{place.x + 1, place.y + 1, place.width - 2, place.height - 2}))
+        << "black inside a one-pixel bevel";
+    EXPECT_EQ(desktop.activeWindow(), editor.id()) << "the strip never takes the focus";
+}
+
+TEST_F(ClockTest, FollowsTheFocusToAnotherWindowWithinASecond) {
+    TestWindow first(desktop, {.title = "First", .x = 60, .y = 60, .width = 600, .height = 200});
+    TestWindow second(desktop,
+                      {.title = "Second", .x = 300, .y = 400, .width = 820, .height = 240});
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(second));
+
+    first.activate();
+    const auto start = std::chrono::steady_clock::now();
+    const auto reading = stripOver(first, 1500ms);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(reading) << "the strip did not follow the focus";
+    std::printf("followed the focus in %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_EQ(stripWindow(*clock)->rect, expectedPlace(first, reading->caption));
+}
+
+TEST_F(ClockTest, HidesOverAnExcludedTitle) {
+    // [RmvList] RMV0001=秘密, in Shift-JIS as the settings dialog writes it on Windows.
+    program.writeFile("INI/Hovra.INI", "[Display]\r\nSec=1\r\n[RmvList]\r\nRMV0001="
+                                       "\x94\xe9\x96\xa7\r\n");
+    TestWindow plain(desktop, {.title = "Plain", .x = 60, .y = 60, .width = 700});
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(plain)) << clock->output();
+
+    TestWindow secret(desktop, {.title = "\xe7\xa7\x98\xe5\xaf\x86\xe3\x81\xae\xe3\x83\xa1"
+                                         "\xe3\x83\xa2 - Editor", // 秘密のメモ
+                                .x = 200,
+                                .y = 300,
+                                .width = 700});
+    EXPECT_TRUE(staysHidden(*clock));
+    plain.activate();
+    EXPECT_TRUE(stripOver(plain)) << "back over a window that is not excluded";
+}
+
+TEST_F(ClockTest, HidesOverAnUndecoratedWindow) {
+    TestWindow plain(desktop, {.title = "Plain", .x = 60, .y = 60, .width = 700});
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(plain));
+    TestWindow bare(desktop,
+                    {.title = "Bare", .x = 200, .y = 300, .width = 700, .decorated = false});
+    EXPECT_TRUE(staysHidden(*clock));
+}
+
+TEST_F(ClockTest, HidesOverATooNarrowTitleBar) {
+    TestWindow plain(desktop, {.title = "Plain", .x = 60, .y = 60, .width = 700});
+    auto clock = startClock();
+    const auto reading = stripOver(plain);
+    ASSERT_TRUE(reading);
+
+    TestWindow narrow(desktop, {.title = "Narrow", .x = 200, .y = 300, .width = 180});
+    const ScreenRect frame = narrow.frame();
+    const TestWindow::Extents e = narrow.extents();
+    const std::int32_t room = frame.width - e.right - (e.top - e.right) * 4 - 2;
+    ASSERT_LT(room, expectedPlace(narrow, reading->caption).width)
+        << "the window must be too narrow for the strip";
+    EXPECT_TRUE(staysHidden(*clock));
+}
+
+TEST_F(ClockTest, HidesWhenNoWindowIsActiveOrTheActiveOneIsGone) {
+    auto window = std::make_unique<TestWindow>(
+        desktop, TestWindow::Options{.title = "Only", .x = 60, .y = 60, .width = 700});
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(*window));
+
+    runTool({"xdotool", "windowminimize", std::to_string(window->id())});
+    ASSERT_TRUE(waitUntil(2s, [&] { return desktop.activeWindow() == XCB_NONE; }));
+    EXPECT_TRUE(staysHidden(*clock)) << "no active window";
+
+    window->activate();
+    ASSERT_TRUE(stripOver(*window));
+    // openbox keeps naming a destroyed window active: it reads as a window that is gone.
+    window.reset();
+    EXPECT_TRUE(staysHidden(*clock)) << "the active window is gone";
+}
+
+TEST_F(ClockTest, TwentySecondsInARowNeitherSkipNorRepeat) {
+    TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 700});
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(editor));
+
+    std::vector<int> shown;
+    const auto end = std::chrono::steady_clock::now() + 21500ms;
+    while (std::chrono::steady_clock::now() < end) {
+        if (const auto reading = screen.readStrip()) {
+            const auto second = shownSecond(utf8(reading->caption));
+            ASSERT_TRUE(second) << utf8(reading->caption);
+            if (shown.empty() || shown.back() != *second) {
+                shown.push_back(*second);
+            }
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_GE(shown.size(), 21u);
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], (shown[i - 1] + 1) % 86400) << "reading " << i;
+    }
+}
+
+TEST_F(ClockTest, ARightClickOpensTheMenuAtThePointerAndExitEndsTheProgram) {
+    TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 700});
+    auto clock = startClock();
+    const auto reading = stripOver(editor);
+    ASSERT_TRUE(reading);
+
+    const std::int32_t x = reading->field.x + reading->field.width / 2;
+    const std::int32_t y = reading->field.y + reading->field.height / 2;
+    // Each click a pixel apart: the harness waits for the pointer to move there.
+    desktop.click(x - 2, y, 1);
+    desktop.click(x - 1, y, 2);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(clockWindows(*clock).size(), 1u) << "left and middle clicks open nothing";
+
+    desktop.click(x, y, 3);
+    std::optional<VirtualDesktop::TopLevel> menu;
+    ASSERT_TRUE(waitUntil(3s, [&] {
+        for (const auto& top : clockWindows(*clock)) {
+            if (top.name != ClockTitle && top.overrideRedirect) {
+                menu = top;
+            }
+        }
+        return menu.has_value();
+    })) << "no menu opened";
+    EXPECT_LE(std::abs(menu->rect.x - x), 2);
+    EXPECT_LE(std::abs(menu->rect.y - y), 2);
+    keepScreenshot();
+
+    // Its first two items are there but not available yet: their keys leave the menu open.
+    runTool({"xdotool", "key", "s"});
+    runTool({"xdotool", "key", "v"});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(clock->running());
+    EXPECT_EQ(clockWindows(*clock).size(), 2u) << "the menu is still open";
+
+    runTool({"xdotool", "key", "x"});
+    EXPECT_EQ(clock->waitForExit(5s), 0) << "終了 (&X) ends the program";
+}
+
+TEST_F(ClockTest, ADoubleClickEndsTheProgramWithStatusZero) {
+    TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 700});
+    auto clock = startClock();
+    const auto reading = stripOver(editor);
+    ASSERT_TRUE(reading);
+    desktop.doubleClick(reading->field.x + 2, reading->field.y + 2);
+    EXPECT_EQ(clock->waitForExit(5s), 0);
+    EXPECT_FALSE(screen.readStrip());
+}
+
+TEST_F(ClockTest, OneInstanceAtATimeAndANewStartAfterTheFirstHasEnded) {
+    TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 700});
+    auto first = startClock();
+    const auto reading = stripOver(editor);
+    ASSERT_TRUE(reading);
+
+    auto second = startClock();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(second->waitForExit(5s), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "a second start ends at once";
+    EXPECT_TRUE(second->output().empty()) << "silently: " << second->output();
+    int strips = 0;
+    for (const auto& top : desktop.topLevels()) {
+        strips += top.name == ClockTitle ? 1 : 0;
+    }
+    EXPECT_EQ(strips, 1) << "no second window";
+    EXPECT_TRUE(first->running());
+
+    desktop.doubleClick(reading->field.x + 2, reading->field.y + 2);
+    ASSERT_EQ(first->waitForExit(5s), 0);
+
+    auto third = startClock();
+    EXPECT_TRUE(stripOver(editor)) << "a start after the first has ended works";
+    EXPECT_TRUE(third->running());
+}
+
+} // namespace
