@@ -1,6 +1,8 @@
 #include "dialogs/Setting.h"
 
 #include "app/AppIdentity.h"
+#include "app/ProgramIcon.h"
+#include "controls/EllipsEd.h"
 #include "dialogs/ClickCheckBox.h"
 #include "dialogs/DialogFrame.h"
 #include "settings/SettingsFile.h"
@@ -101,6 +103,7 @@ const QString TfmSetting::EmptyTitleMessage =
 TfmSetting::TfmSetting(std::filesystem::path settingsFile, QWidget* owner)
     : QDialog(owner), FSettingsFile(std::move(settingsFile)) {
     DialogFrame::setUp(*this, QStringLiteral("Hovra設定"), ClientWidth, ClientHeight);
+    setWindowIcon(ProgramIcon::icon());
     createControls();
     setTabOrder();
     FormCreate();
@@ -130,7 +133,12 @@ void TfmSetting::createDisplayGroup() {
     // The bitmap-font row is kept but never shown: its value is read and written back as is.
     Label2 = makeLabel(QStringLiteral("ビットマップフォント"), GroupBox1, 25, 120, 96, 12);
     Label2->setVisible(false);
-    edtDigitalFile = place(new QLineEdit(GroupBox1), 129, 116, 296, 20);
+    edtDigitalFile = place(new TEllipsesEdit(GroupBox1), 129, 116, 296, 20);
+    edtDigitalFile->SetEditStyle(TEditStyle::esAlwaysEllipses);
+    edtDigitalFile->SetColor(clWhite);
+    edtDigitalFile->SetDeactiveColor(clWhite);
+    edtDigitalFile->SetOnButtonClick([this](QObject*) { edtDigitalFileButtonClick(); });
+    edtDigitalFile->Loaded();
     edtDigitalFile->setVisible(false);
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setNameFilter(QStringLiteral("BMP (*.bmp)"));

@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class TClickCheckBox;
+class TEllipsesEdit;
 
 // The modal settings dialog: which parts of the date the strip shows, the seconds, the shift to
 // the left and the list of window titles over which the strip hides. It reads the settings file
@@ -39,7 +40,7 @@ public:
     QPushButton* btnDel = nullptr;
     QLineEdit* edtTtl = nullptr;
     QLineEdit* edtZure = nullptr;
-    QLineEdit* edtDigitalFile = nullptr;
+    TEllipsesEdit* edtDigitalFile = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

@@ -5,6 +5,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class TShadowLabel;
 
 // The version information box: the program's icon, name and version, and the maker's notice.
 class TAboutBox : public QDialog {
@@ -17,8 +18,8 @@ public:
     QFrame* Panel1 = nullptr;
     QPushButton* OKButton = nullptr;
     QLabel* ProgramIcon = nullptr;
-    QLabel* ShadowLabel1 = nullptr;
-    QLabel* Version = nullptr;
+    TShadowLabel* ShadowLabel1 = nullptr;
+    TShadowLabel* Version = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
 

@@ -2,6 +2,7 @@
 #include "dialogs/Setting.h"
 
 #include "DialogTestSupport.h"
+#include "controls/EllipsEd.h"
 #include "dialogs/ClickCheckBox.h"
 
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 #include "dialogs/Setting.h"
 
 #include "DialogTestSupport.h"
+#include "controls/EllipsEd.h"
 #include "dialogs/ClickCheckBox.h"
 
 #include <QGroupBox>
@@ -149,6 +150,10 @@ TEST_F(SettingDialog, ControlsStandWhereTheLayoutPutsThem) {
             EXPECT_EQ(place.widget->pos(), place.rect.topLeft());
             EXPECT_GE(place.widget->width(), place.rect.width());
             EXPECT_GE(place.widget->height(), place.rect.height());
+        } else if (qobject_cast<TEllipsesEdit*>(place.widget) != nullptr) {
+            // The ellipsis edit takes its height from its font.
+            EXPECT_EQ(place.widget->pos(), place.rect.topLeft());
+            EXPECT_EQ(place.widget->width(), place.rect.width());
         } else {
             EXPECT_EQ(place.widget->geometry(), place.rect);
         }

@@ -1,5 +1,7 @@
 #include "dialogs/ver.h"
 
+#include "controls/ShadoLbl.h"
+
 #include "DialogTestSupport.h"
 
 #include <QLabel>
