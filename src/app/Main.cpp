@@ -7,6 +7,8 @@
 #include "app/Tick.h"
 #include "controls/BMPLabel.h"
 #include "controls/GlyphStrip.h"
+#include "dialogs/Setting.h"
+#include "dialogs/ver.h"
 #include "platform/Platform.h"
 
 #include <QCloseEvent>
@@ -135,9 +137,6 @@ void TfmHovra::CreateMenu() {
     ppmSetting->setObjectName(QStringLiteral("ppmSetting"));
     ppmVer->setObjectName(QStringLiteral("ppmVer"));
     ppmEnd->setObjectName(QStringLiteral("ppmEnd"));
-    // The settings dialog and the About box are not part of the program yet.
-    ppmSetting->setEnabled(false);
-    ppmVer->setEnabled(false);
 }
 
 void TfmHovra::LoadSettings() {
@@ -246,9 +245,31 @@ void TfmHovra::pnlDateMouseDown(Qt::MouseButton button) {
     tmTime->stop();
     QAction* chosen = pmMain->exec(QCursor::pos());
     ArmTimer();
-    if (chosen == ppmEnd) {
+    if (chosen == ppmSetting) {
+        ppmSettingClick();
+    } else if (chosen == ppmVer) {
+        ppmVerClick();
+    } else if (chosen == ppmEnd) {
         ppmEndClick();
     }
+}
+
+void TfmHovra::ppmSettingClick() {
+    // No tick runs while the settings are edited and reloaded, so the strip never moves meanwhile.
+    hide();
+    tmTime->stop();
+    {
+        TfmSetting dialog(SettingsFile::settingsFilePath(FPlatform.programFolder()), this);
+        dialog.exec();
+    }
+    LoadSettings();
+    ArmTimer();
+}
+
+void TfmHovra::ppmVerClick() {
+    // The clock keeps ticking while the box is open.
+    TAboutBox box(PVtmVer, this);
+    box.exec();
 }
 
 void TfmHovra::pnlDateDblClick() {

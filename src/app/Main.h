@@ -75,6 +75,8 @@ private:
     bool FormCloseQuery();
     void pnlDateMouseDown(Qt::MouseButton button);
     void pnlDateDblClick();
+    void ppmSettingClick();
+    void ppmVerClick();
     void ppmEndClick();
 
     Platform& FPlatform;

@@ -97,15 +97,15 @@ TEST_F(ClockWindowTest, IsBuiltAsDesigned) {
     EXPECT_EQ(w.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 }
 
-TEST_F(ClockWindowTest, TheMenuHasItsThreeItemsAndOnlyExitIsAvailableYet) {
+TEST_F(ClockWindowTest, TheMenuHasItsThreeItems) {
     TfmHovra& w = create();
     const QList<QAction*> items = w.pmMain->actions();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0]->text(), QStringLiteral("設定 (&S)"));
     EXPECT_EQ(items[1]->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報 (&V)"));
     EXPECT_EQ(items[2]->text(), QStringLiteral("終了 (&X)"));
-    EXPECT_FALSE(items[0]->isEnabled());
-    EXPECT_FALSE(items[1]->isEnabled());
+    EXPECT_TRUE(items[0]->isEnabled());
+    EXPECT_TRUE(items[1]->isEnabled());
     EXPECT_TRUE(items[2]->isEnabled());
 }
 

@@ -310,9 +310,7 @@ TEST_F(ClockTest, ARightClickOpensTheMenuAtThePointerAndExitEndsTheProgram) {
     EXPECT_LE(std::abs(menu->rect.y - y), 2);
     keepScreenshot();
 
-    // Its first two items are there but not available yet: their keys leave the menu open.
-    runTool({"xdotool", "key", "s"});
-    runTool({"xdotool", "key", "v"});
+    // The settings and version items open dialogs (tested with the dialogs); exit ends it.
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(clock->running());
     EXPECT_EQ(clockWindows(*clock).size(), 2u) << "the menu is still open";

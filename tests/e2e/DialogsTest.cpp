@@ -1,0 +1,181 @@
+// The settings dialog and the About box, opened from the strip's menu of the real program on a
+// private X desktop; what they change is read back from the screen.
+#include "ChildProcess.h"
+#include "Polling.h"
+#include "ProgramCopy.h"
+#include "ScreenReader.h"
+#include "TestWindow.h"
+#include "VirtualDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* ClockTitle = "Hovra0.02";
+constexpr const char* SettingsTitle = "Hovra設定";
+constexpr const char* AboutTitle = "ﾊﾞｰｼﾞｮﾝ情報";
+
+std::string ascii(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text) {
+        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    }
+    return out;
+}
+
+class DialogsTest : public testing::Test {
+protected:
+    DialogsTest() : program(HOVRA_PROGRAM_PATH), screen(desktop, StripDecoder::builtinFont()) {}
+
+    void keepScreenshot(const std::string& step) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const auto file = screen.saveScreenshot("e2e-" + std::string(test->name()) + "-" + step);
+        std::printf("screenshot: %s\n", file.c_str());
+    }
+
+    std::optional<VirtualDesktop::TopLevel> clockWindow(const std::string& name) {
+        for (const auto& top : desktop.topLevels()) {
+            if (top.pid == static_cast<std::uint32_t>(clock->pid()) && top.name == name) {
+                return top;
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool inTitleBar(TestWindow& window, const ScreenRect& r) {
+        const ScreenRect frame = window.frame();
+        return ScreenRect{frame.x, frame.y, frame.width, window.extents().top}.contains(r);
+    }
+
+    std::optional<StripReading> stripOver(TestWindow& window, std::chrono::milliseconds timeout) {
+        std::optional<StripReading> reading;
+        const bool found = waitUntil(timeout, [&] {
+            reading = screen.readStrip();
+            return reading && inTitleBar(window, reading->field);
+        });
+        return found ? reading : std::nullopt;
+    }
+
+    // Opens the strip's menu with a right click and chooses an item by its access key.
+    void chooseFromMenu(const StripReading& strip, const char* key) {
+        desktop.click(strip.field.x + strip.field.width / 2, strip.field.y + 2, 3);
+        ASSERT_TRUE(waitUntil(3s, [&] {
+            for (const auto& top : desktop.topLevels()) {
+                if (top.pid == static_cast<std::uint32_t>(clock->pid()) && top.overrideRedirect &&
+                    top.name != ClockTitle) {
+                    return true;
+                }
+            }
+            return false;
+        })) << "no menu opened";
+        keys({key});
+    }
+
+    void keys(std::vector<std::string> names) {
+        for (const std::string& name : names) {
+            runTool({"xdotool", "key", "--delay", "30", name});
+        }
+    }
+
+    void type(const std::string& text) { runTool({"xdotool", "type", "--delay", "30", text}); }
+
+    void runTool(std::vector<std::string> argv) {
+        ChildProcess::Spec spec;
+        spec.argv = std::move(argv);
+        spec.setEnv = desktop.programEnvironment();
+        ChildProcess tool(spec);
+        ASSERT_EQ(tool.waitForExit(5s), 0) << spec.argv[0] << " " << spec.argv[1];
+    }
+
+    VirtualDesktop desktop;
+    ProgramCopy program;
+    ScreenReader screen;
+    std::unique_ptr<ChildProcess> clock;
+};
+
+} // namespace
+
+TEST_F(DialogsTest, SettingsChangedFromTheMenuShowOnTheStripWithinTwoSeconds) {
+    TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 760});
+    clock = program.start(desktop);
+    const auto before = stripOver(editor, 5s);
+    ASSERT_TRUE(before) << clock->output();
+    static const std::regex defaultText(R"(^\d\d/\d\d\(.\) \d\d:\d\d:\d\d )");
+    EXPECT_TRUE(std::regex_search(ascii(before->caption), defaultText)) << ascii(before->caption);
+
+    chooseFromMenu(*before, "s");
+    ASSERT_TRUE(waitUntil(3s, [&] { return clockWindow(SettingsTitle).has_value(); }))
+        << "the settings dialog did not open";
+    EXPECT_FALSE(clockWindow(ClockTitle)) << "the strip hides while the settings are edited";
+    keepScreenshot("dialog");
+
+    // From the shift edit, which has the focus: date, year (on), weekday, seconds (off).
+    keys({"Tab", "Tab", "space", "Tab", "Tab", "space"});
+    // On through "保存" and "キャンセル" to the title edit; add the title with "追加".
+    keys({"Tab", "Tab", "Tab"});
+    type("Secret Plan");
+    keys({"Tab", "Tab", "space"});
+    // Back in the title edit, Enter presses "保存".
+    keys({"shift+Tab", "shift+Tab", "Return"});
+    const auto saved = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil(3s, [&] { return !clockWindow(SettingsTitle); }))
+        << "the dialog stayed open";
+
+    std::optional<StripReading> after;
+    static const std::regex newText(R"(^\d{4}/\d\d/\d\d\(.\) \d\d:\d\d )");
+    const bool shown = waitUntil(2s, [&] {
+        after = stripOver(editor, 100ms);
+        return after && std::regex_search(ascii(after->caption), newText);
+    });
+    const auto took = std::chrono::steady_clock::now() - saved;
+    keepScreenshot("after");
+    ASSERT_TRUE(shown) << (after ? ascii(after->caption) : "no strip");
+    std::printf("new settings shown after %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+
+    const std::string file = program.readFile("INI/Hovra.INI");
+    EXPECT_NE(file.find("YYYY=1\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("Sec=0\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("RMV0001=Secret Plan\r\n"), std::string::npos) << file;
+
+    TestWindow secret(desktop, {.title = "My Secret Plan - notes", .x = 200, .y = 300});
+    const bool hidden =
+        waitUntil(3s, [&] { return !screen.readStrip() && !clockWindow(ClockTitle); }) &&
+        !waitUntil(1500ms, [&] { return screen.readStrip() || clockWindow(ClockTitle); });
+    keepScreenshot("excluded");
+    EXPECT_TRUE(hidden) << "the strip shows over the newly excluded title";
+}
+
+TEST_F(DialogsTest, AboutBoxOpensFromTheMenuWhileTheClockTicksAndEnterClosesIt) {
+    TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 760});
+    clock = program.start(desktop);
+    const auto strip = stripOver(editor, 5s);
+    ASSERT_TRUE(strip) << clock->output();
+
+    chooseFromMenu(*strip, "v");
+    ASSERT_TRUE(waitUntil(3s, [&] { return clockWindow(AboutTitle).has_value(); }))
+        << "the About box did not open";
+    // The strip goes on ticking: its text changes while the box is open.
+    std::optional<StripReading> first;
+    ASSERT_TRUE(waitUntil(3s, [&] { return (first = screen.readStrip()).has_value(); }));
+    EXPECT_TRUE(waitUntil(3s, [&] {
+        const auto now = screen.readStrip();
+        return now && now->caption != first->caption;
+    }));
+    keepScreenshot("open");
+
+    keys({"Return"});
+    EXPECT_TRUE(waitUntil(3s, [&] { return !clockWindow(AboutTitle); }));
+    EXPECT_TRUE(clock->running());
+}
