@@ -79,7 +79,7 @@ public:
     bool CanUndo() const { return FCanUndo; }
     int SelLength() const { return FSelLength; }
     int SelStart() const { return FSelStart; }
-    const std::u16string& ValText() const { return FValText; }
+    const std::u16string& ValText() const;
     bool Modified() const { return FModified; }
     void SetModified(bool value) { FModified = value; }
 
@@ -184,7 +184,10 @@ private:
     bool FMinus = true;
     int FIntegerLength = 9;
     int FDecimalLength = 3;
-    std::u16string FValText;
+    // The display text; formatted on first use after construction, when a descendant's
+    // overrides are in place.
+    mutable std::u16string FValText;
+    mutable bool FValTextPending = true;
     bool FErrorBeep = true;
     bool FComma = true;
     bool FImageCopy = false;
