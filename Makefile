@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: all deps build run test test-debug test-asan bench measure fuzz format clean
+.PHONY: all deps build run test test-debug test-asan test-fuzz bench measure fuzz format clean
 
 all: build
 
@@ -14,8 +14,8 @@ run: build
 	@scripts/run-clock build/debug/hovra
 
 # Every test, in a plain debug build and again under the address and undefined-behaviour
-# sanitizers (the end-to-end tests run in the debug build only).
-test: deps test-debug test-asan
+# sanitizers (the end-to-end tests run in the debug build only), then each fuzzer briefly.
+test: deps test-debug test-asan test-fuzz
 
 test-debug:
 	cmake --preset debug
@@ -26,6 +26,14 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+
+# Each libFuzzer program for a few seconds from its committed corpus.
+test-fuzz:
+	@scripts/run-fuzz 5
+
+# Each libFuzzer program for a minute (FUZZ_SECONDS=n for longer or shorter runs).
+fuzz: deps
+	@scripts/run-fuzz $${FUZZ_SECONDS:-60}
 
 bench: deps
 	cmake --preset release

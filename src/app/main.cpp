@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,10 +21,24 @@ bool hasEnv(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+bool displayAnswers() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
 // The clock reads and places X11 windows, so it runs on an X server (XWayland included).
 bool checkDisplay() {
     if (hasEnv("DISPLAY")) {
-        return true;
+        if (displayAnswers()) {
+            return true;
+        }
+        std::fprintf(stderr,
+                     "hovra: cannot open the X11 display %s; Hovra needs an X11 (or "
+                     "XWayland) display.\n",
+                     std::getenv("DISPLAY"));
+        return false;
     }
     if (hasEnv("WAYLAND_DISPLAY")) {
         std::fputs("hovra: this Wayland session has no X11 display; Hovra needs an X11 (or "

@@ -10,7 +10,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
@@ -246,14 +245,14 @@ void TEllipsesEdit::DoExit() {
 }
 
 void TEllipsesEdit::KeyEnter(QKeyEvent* event) {
-    if (EnterBelongsToDefaultButton()) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && EnterBelongsToDefaultButton()) {
         event->ignore(); // the dialog clicks its default button
         return;
     }
     // Enter never changes the text; it selects all of it.
     event->accept();
     selectAll();
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (IsButtonShown() && modifiers == Qt::ControlModifier &&
         QGuiApplication::mouseButtons() == Qt::NoButton) {
         FButton->click();

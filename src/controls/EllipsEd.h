@@ -78,6 +78,7 @@ private:
     void DoEnter();
     void DoExit();
     void KeyEnter(QKeyEvent* event);
+    // A plain Enter in a plain edit goes to the dialog's default button, as dialogs do.
     bool EnterBelongsToDefaultButton() const;
     void ApplyColor();
 

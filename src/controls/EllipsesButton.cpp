@@ -60,11 +60,8 @@ void TEllipsesButton::paintEvent(QPaintEvent*) {
         fillRuns(painter, edges.white, Qt::white);
     }
 
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
     for (const EllipsesModel::Bounds& dot : EllipsesModel::dotBounds(width(), height())) {
-        painter.drawEllipse(QRectF(dot.left, dot.top, dot.width, dot.height));
+        fillRuns(painter, EllipsesModel::ellipseRuns(dot), Qt::black);
     }
 }
 

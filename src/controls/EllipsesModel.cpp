@@ -83,6 +83,28 @@ std::array<Bounds, 3> dotBounds(std::int32_t clientWidth, std::int32_t clientHei
     return dots;
 }
 
+std::vector<Bounds> ellipseRuns(const Bounds& bounds) {
+    std::vector<Bounds> runs;
+    const double rx = bounds.width / 2.0;
+    const double ry = bounds.height / 2.0;
+    const double cx = bounds.left + rx;
+    const double cy = bounds.top + ry;
+    for (std::int32_t y = bounds.top; y < bounds.bottom(); ++y) {
+        const double dy = (y + 0.5 - cy) / ry;
+        std::int32_t first = bounds.right();
+        std::int32_t last = bounds.left - 1;
+        for (std::int32_t x = bounds.left; x < bounds.right(); ++x) {
+            const double dx = (x + 0.5 - cx) / rx;
+            if (dx * dx + dy * dy <= 1.0) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+        addRun(runs, {first, y, last - first + 1, 1});
+    }
+    return runs;
+}
+
 ReleasedEdges releasedEdges(std::int32_t width, std::int32_t height) {
     // Each edge is drawn from point to point with the end point left out, as line drawing does.
     ReleasedEdges edges;

@@ -45,6 +45,10 @@ Bounds formattingRect(std::int32_t clientWidth, std::int32_t clientHeight, bool 
 // The three dots' bounding boxes (right and bottom excluded) in a button client area.
 std::array<Bounds, 3> dotBounds(std::int32_t clientWidth, std::int32_t clientHeight);
 
+// The pixels of a filled ellipse within `bounds` (right and bottom excluded), as one run per
+// row: a pixel belongs to it when its centre lies inside.
+std::vector<Bounds> ellipseRuns(const Bounds& bounds);
+
 // The released button's edge lines as pixel runs: the face-coloured outer edge, then the white
 // inner edge.
 struct ReleasedEdges {

@@ -30,11 +30,7 @@ TShadowLabel::TShadowLabel(const QString& caption, QWidget* parent) : TShadowLab
     setText(caption);
 }
 
-TShadowLabel::~TShadowLabel() {
-    // The shadows outlive no paint; their handlers must not reach a half-destroyed label.
-    FHighlight.SetOnChange(nullptr);
-    FShadow.SetOnChange(nullptr);
-}
+TShadowLabel::~TShadowLabel() = default;
 
 template <typename T> void TShadowLabel::Store(T& field, T value) {
     if (field == value) {
@@ -154,22 +150,26 @@ void TShadowLabel::paintEvent(QPaintEvent*) {
 }
 
 int TShadowLabel::QtFlags() const {
-    int flags = Qt::AlignTop | Qt::TextExpandTabs;
-    switch (FAlignment) {
-    case TAlignment::taLeftJustify:
-        flags |= Qt::AlignLeft;
-        break;
-    case TAlignment::taRightJustify:
+    // The format word, read as Qt's drawing flags. The ellipsis bits are applied to the text
+    // itself (Qt's drawing has no such flag); no vertical flag is set, so text starts at the top.
+    namespace Format = ShadowLabelModel::Format;
+    const std::uint16_t word =
+        ShadowLabelModel::formatWord(FAlignment, FWordWrap, FShowAccelChar, FEllipsis);
+    int flags = Qt::AlignTop;
+    if ((word & Format::Right) != 0) {
         flags |= Qt::AlignRight;
-        break;
-    case TAlignment::taCenter:
+    } else if ((word & Format::Center) != 0) {
         flags |= Qt::AlignHCenter;
-        break;
+    } else {
+        flags |= Qt::AlignLeft;
     }
-    if (FWordWrap) {
+    if ((word & Format::ExpandTabs) != 0) {
+        flags |= Qt::TextExpandTabs;
+    }
+    if ((word & Format::WordBreak) != 0) {
         flags |= Qt::TextWordWrap;
     }
-    if (FShowAccelChar) {
+    if ((word & Format::NoPrefix) == 0) {
         flags |= Qt::TextShowMnemonic;
     }
     return flags;

@@ -124,10 +124,13 @@ void writeSettings(IniDocument& ini, const ClockSettings& settings,
 }
 
 // The text in the encoding it was read in; a Shift-JIS file that cannot hold a character
-// of it becomes UTF-8 with a byte-order mark rather than lose that character.
+// of it becomes UTF-8 with a byte-order mark rather than lose that character. So does a
+// Shift-JIS text whose bytes would read back as UTF-8 (its only non-UTF-8 bytes were on
+// lines the save drops), which would turn its other characters into different ones.
 std::string encodeForFile(std::u16string_view text, TextEncoding encoding) {
     EncodedText encoded = TextCodec::encode(text, encoding);
-    if (!encoded.lossless && encoding == TextEncoding::ShiftJis)
+    if (encoding == TextEncoding::ShiftJis &&
+        (!encoded.lossless || TextCodec::decode(encoded.bytes).text != text))
         encoded = TextCodec::encode(text, TextEncoding::Utf8Bom);
     return encoded.bytes;
 }

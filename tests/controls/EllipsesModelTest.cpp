@@ -57,6 +57,20 @@ TEST(EllipsesDots, RadiusAndCentreNeverBelowOne) {
     EXPECT_EQ(tiny[2], (Bounds{0, 0, 2, 2}));
 }
 
+TEST(EllipsesDots, EllipsePixelsStayInsideTheirBounds) {
+    EXPECT_EQ(ellipseRuns({4, 7, 2, 2}), (std::vector<Bounds>{{4, 7, 2, 1}, {4, 8, 2, 1}}));
+    // An 8 x 8 dot: round, with its corners left out.
+    EXPECT_EQ(ellipseRuns({0, 0, 8, 8}), (std::vector<Bounds>{{2, 0, 4, 1},
+                                                              {1, 1, 6, 1},
+                                                              {0, 2, 8, 1},
+                                                              {0, 3, 8, 1},
+                                                              {0, 4, 8, 1},
+                                                              {0, 5, 8, 1},
+                                                              {1, 6, 6, 1},
+                                                              {2, 7, 4, 1}}));
+    EXPECT_TRUE(ellipseRuns({0, 0, 0, 4}).empty());
+}
+
 TEST(EllipsesButtonFace, ReleasedEdgesLeaveOutTheirEndPoints) {
     const ReleasedEdges edges = releasedEdges(18, 16);
     EXPECT_EQ(edges.face, (std::vector<Bounds>{{0, 1, 1, 14}, {0, 0, 17, 1}}));

@@ -422,20 +422,16 @@ class Repaints : public testing::Test {
 protected:
     void SetUp() override {
         label.resize(80, 20);
+        label.installEventFilter(&counter);
         label.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
-        label.installEventFilter(&counter);
-        settle();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return counter.paints > 0; }));
     }
-    void settle() {
-        QTest::qWait(20);
-        counter.paints = 0;
-    }
+    // Whether the change brings a paint within a generous time.
     bool repaints(const std::function<void()>& change) {
-        settle();
+        counter.paints = 0;
         change();
-        QTest::qWait(50);
-        return counter.paints > 0;
+        return QTest::qWaitFor([this] { return counter.paints > 0; }, 300);
     }
     TShadowLabel label;
     PaintCounter counter;

@@ -1,0 +1,476 @@
+#include "controls/SaNumEdit.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The control with its beep counted and its protected parts opened for checks.
+class ProbeEdit : public TSaNumEdit {
+public:
+    using TSaNumEdit::EditPopupItemClick;
+    using TSaNumEdit::EditPopupPopup;
+    using TSaNumEdit::GetCaretPoint;
+    using TSaNumEdit::GetLeftMarkRect;
+    using TSaNumEdit::GetTextRect;
+    using TSaNumEdit::TSaNumEdit;
+
+    int beeps = 0;
+
+protected:
+    void Beep() override { ++beeps; }
+};
+
+// A dialog with a line edit, the numeric edit, another line edit and a default button, in
+// that tab order, shown and active.
+class NumEditWidget : public testing::Test {
+protected:
+    NumEditWidget() {
+        dialog.resize(300, 120);
+        before = new QLineEdit(&dialog);
+        before->setGeometry(10, 10, 100, 22);
+        edit = new ProbeEdit(&dialog);
+        edit->move(10, 40);
+        after = new QLineEdit(&dialog);
+        after->setGeometry(10, 70, 100, 22);
+        ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setGeometry(200, 80, 80, 24);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, [this] { ++okClicks; });
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
+    void type(const QString& keys) { QTest::keyClicks(edit, keys); }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(edit, k, modifiers);
+    }
+    QImage picture() const { return edit->grab().toImage(); }
+    // Client rectangle (model coordinates) in widget pixels.
+    QRect onWidget(const TRect& r) const {
+        const int frame = edit->contentsRect().left();
+        return QRect(r.Left + frame, r.Top + frame, r.Width(), r.Height());
+    }
+
+    QDialog dialog;
+    QLineEdit* before = nullptr;
+    ProbeEdit* edit = nullptr;
+    QLineEdit* after = nullptr;
+    QPushButton* ok = nullptr;
+    int okClicks = 0;
+};
+
+TEST(NumEditControl, ConstructsWithItsDefaults) {
+    TSaNumEdit alone;
+    EXPECT_EQ(alone.size(), QSize(121, 20));
+    EXPECT_EQ(alone.cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(alone.focusPolicy(), Qt::StrongFocus);
+    EXPECT_TRUE(alone.TabStop());
+    EXPECT_TRUE(alone.AutoSelect());
+    EXPECT_TRUE(alone.HideSelection());
+    EXPECT_FALSE(alone.EnterFocusMove());
+    EXPECT_FALSE(alone.ArrowFocusMove());
+    EXPECT_EQ(alone.ImeMode(), imDontCare);
+    EXPECT_EQ(alone.contentsMargins(), QMargins(2, 2, 2, 2));
+    EXPECT_EQ(alone.FontHeight(), 0) << "measured once the control has a parent";
+    ASSERT_NE(alone.PopupMenu(), nullptr);
+    QStringList captions;
+    for (QAction* item : alone.PopupMenu()->actions()) {
+        captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    EXPECT_EQ(captions.join(u'|').toStdU16String(),
+              u"元に戻す(&U)|-|切り取り(&T)|コピー(&C)|貼り付け(&P)|削除(&D)|-|すべて選択(&A)");
+}
+
+TEST(NumEditControl, ParentMeasuresTheFontAndFitsTheHeight) {
+    QWidget form;
+    TSaNumEdit edit;
+    edit.SetColor(Qt::yellow);
+    edit.setParent(&form);
+    const int fontHeight = QFontMetrics(edit.font()).height();
+    EXPECT_EQ(edit.FontHeight(), fontHeight);
+    EXPECT_EQ(edit.height(), fontHeight + 2 + 2 + 4);
+    EXPECT_EQ(edit.Color(), QApplication::palette(&edit).color(QPalette::Base))
+        << "a colour set before the parent gives way to the window colour";
+    edit.SetColor(Qt::yellow);
+    EXPECT_EQ(edit.Color(), QColor(Qt::yellow));
+}
+
+TEST_F(NumEditWidget, TypingBuildsTheValueAndPlacesTheCaret) {
+    type(QStringLiteral("001234.5"));
+    EXPECT_EQ(edit->GetText(), u"1234.5");
+    EXPECT_EQ(edit->ValText(), u"1,234.5");
+    EXPECT_EQ(edit->text(), QStringLiteral("1234.5"));
+    EXPECT_EQ(edit->beeps, 0);
+    const QRect caret = edit->CaretRect();
+    const QRect text = onWidget(edit->GetTextRect());
+    EXPECT_EQ(caret.topLeft(),
+              onWidget({edit->GetCaretPoint().X, edit->GetCaretPoint().Y, 0, 0}).topLeft());
+    EXPECT_EQ(caret.left(), text.right()) << "the caret stands after the last character";
+    EXPECT_EQ(caret.width(), 1);
+    EXPECT_EQ(caret.height(), edit->FontHeight());
+}
+
+TEST_F(NumEditWidget, RefusedCharactersBeep) {
+    type(QStringLiteral("1a,"));
+    EXPECT_EQ(edit->GetText(), u"1");
+    EXPECT_EQ(edit->beeps, 2);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->beeps, 3) << "there is no undo key";
+}
+
+TEST_F(NumEditWidget, ShiftFieldOfTheSettingsDialog) {
+    edit->SetIntegerLength(3);
+    edit->SetDecimalLength(0);
+    edit->SetMinus(false);
+    edit->SetImeMode(imDisable);
+    edit->setText(QStringLiteral("15"));
+    EXPECT_FALSE(edit->testAttribute(Qt::WA_InputMethodEnabled));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("2500"));
+    EXPECT_EQ(edit->text(), QStringLiteral("250"));
+    type(QStringLiteral("-."));
+    EXPECT_EQ(edit->text(), QStringLiteral("250"));
+    EXPECT_EQ(edit->beeps, 3);
+    edit->setText(QStringLiteral("1000"));
+    EXPECT_EQ(edit->text(), QString()) << "a stored shift beyond three digits reads as empty";
+    edit->setText(QStringLiteral("0"));
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
+}
+
+TEST_F(NumEditWidget, KeyboardSelectionTable) {
+    type(QStringLiteral("12"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->SelLength(), 2);
+    key(Qt::Key_Right);
+    EXPECT_EQ(edit->SelLength(), 0);
+    key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_EQ(edit->beeps, 0);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(edit->SelLength(), 2);
+    key(Qt::Key_Home);
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_EQ(edit->GetText(), u"12") << "the caret never moves into the number";
+}
+
+TEST_F(NumEditWidget, BackspaceAndDeleteTakeTheLastCharacter) {
+    type(QStringLiteral("123"));
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->GetText(), u"12");
+    key(Qt::Key_Delete);
+    EXPECT_EQ(edit->GetText(), u"1");
+    EXPECT_EQ(edit->beeps, 0);
+    type(QStringLiteral("9"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->GetText(), u"");
+    EXPECT_FALSE(edit->Modified());
+}
+
+TEST_F(NumEditWidget, ClipboardKeysUseTheSystemClipboard) {
+    QApplication::clipboard()->setText(QStringLiteral("0"));
+    type(QStringLiteral("4,5"));
+    edit->beeps = 0;
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("45"));
+    key(Qt::Key_Right);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->GetText(), u"4545");
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit->GetText(), u"");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("4545"));
+    edit->SetReadOnly(true);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->GetText(), u"");
+    EXPECT_EQ(edit->beeps, 0);
+}
+
+TEST_F(NumEditWidget, ReadOnlySwallowsEverythingSilently) {
+    edit->setText(QStringLiteral("7"));
+    edit->SetReadOnly(true);
+    edit->SetEnterFocusMove(true);
+    type(QStringLiteral("1-x"));
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->GetText(), u"7");
+    EXPECT_EQ(edit->beeps, 0);
+    EXPECT_TRUE(edit->hasFocus()) << "no focus move while read-only";
+}
+
+TEST_F(NumEditWidget, EnterReachesTheDefaultButton) {
+    type(QStringLiteral("5"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(edit->beeps, 0);
+    ok->setDefault(false);
+    key(Qt::Key_Return);
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(edit->beeps, 1) << "no default button: Enter is refused";
+}
+
+TEST_F(NumEditWidget, EnterMovesTheFocusWhenAsked) {
+    edit->SetEnterFocusMove(true);
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(edit->beeps, 0);
+}
+
+TEST_F(NumEditWidget, ArrowsMoveTheFocusWithArrowFocusMove) {
+    key(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(edit->hasFocus()) << "off by default";
+    edit->SetArrowFocusMove(true);
+    key(Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_TRUE(before->hasFocus());
+    edit->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(after->hasFocus());
+    edit->setFocus(Qt::TabFocusReason);
+    edit->SetOptions(edit->Options().Without(eoArrowUp));
+    key(Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(NumEditWidget, FocusSelectsOnEntryAndTidiesOnExit) {
+    type(QStringLiteral("8"));
+    after->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(edit->CaretRect().isEmpty()) << "the caret lives with the focus";
+    edit->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(edit->SelLength(), 1) << "AutoSelect";
+    EXPECT_FALSE(edit->CaretRect().isEmpty());
+    key(Qt::Key_Minus); // over the selection: a lone minus
+    EXPECT_EQ(edit->GetText(), u"-");
+    after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(edit->GetText(), u"");
+    edit->setFocus(Qt::TabFocusReason);
+    after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(edit->SelLength(), 0) << "HideSelection";
+}
+
+TEST_F(NumEditWidget, BoldFontGivesAWiderCaret) {
+    QFont bold = edit->font();
+    bold.setBold(true);
+    edit->setFont(bold);
+    EXPECT_EQ(edit->CaretRect().width(), 2);
+    EXPECT_EQ(edit->CaretRect().height(), edit->FontHeight());
+}
+
+TEST_F(NumEditWidget, InputMethodTextIsFolded) {
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf16(u"\uFF11\uFF12\uFF0E\uFF15"));
+    QApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(edit->GetText(), u"12.5");
+    QInputMethodEvent comma;
+    comma.setCommitString(QString::fromUtf16(u"\uFF0C"));
+    QApplication::sendEvent(edit, &comma);
+    EXPECT_EQ(edit->GetText(), u"12.5");
+    EXPECT_EQ(edit->beeps, 1);
+}
+
+TEST_F(NumEditWidget, MouseClicksAndDrags) {
+    type(QStringLiteral("123"));
+    const QPoint inside = onWidget(edit->GetTextRect()).center();
+    QTest::mouseDClick(edit, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(edit->SelLength(), 3) << "the second press leaves the new selection alone";
+    QTest::mouseClick(edit, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(edit->SelLength(), 0);
+    QApplication::processEvents(); // painted: the text rectangle is known
+    QMouseEvent drag(QEvent::MouseMove, QPointF(inside), edit->mapToGlobal(QPointF(inside)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drag);
+    EXPECT_EQ(edit->SelLength(), 3);
+}
+
+TEST_F(NumEditWidget, ClickFocusesAndClearsTheSelection) {
+    type(QStringLiteral("3"));
+    after->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->SelLength(), 0);
+}
+
+TEST_F(NumEditWidget, MenuItemsFollowTheState) {
+    auto enabled = [this] {
+        edit->EditPopupPopup();
+        QString flags;
+        for (QAction* item : edit->PopupMenu()->actions()) {
+            flags += item->isSeparator() ? u'-' : (item->isEnabled() ? u'1' : u'0');
+        }
+        return flags.toStdString();
+    };
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(enabled(), "0-0000-0") << "empty value, empty clipboard";
+    QApplication::clipboard()->setText(QStringLiteral("1"));
+    type(QStringLiteral("42"));
+    EXPECT_EQ(enabled(), "1-0010-1");
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(enabled(), "1-1111-0");
+    edit->SetReadOnly(true);
+    EXPECT_EQ(enabled(), "0-0100-0");
+}
+
+TEST_F(NumEditWidget, MenuDeleteAndUndo) {
+    type(QStringLiteral("42"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    QList<QAction*> items = edit->PopupMenu()->actions();
+    items[5]->trigger();
+    EXPECT_EQ(edit->GetText(), u"");
+    EXPECT_FALSE(edit->Modified());
+    items[0]->trigger();
+    EXPECT_EQ(edit->GetText(), u"42");
+    EXPECT_EQ(edit->SelLength(), 2);
+}
+
+TEST_F(NumEditWidget, RightClickFocusesAndOpensTheMenu) {
+    after->setFocus(Qt::TabFocusReason);
+    const QPoint at(30, 5);
+    QTest::mousePress(edit, Qt::RightButton, {}, at);
+    EXPECT_TRUE(edit->hasFocus());
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &request);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_EQ(popup, edit->PopupMenu());
+    EXPECT_FALSE(edit->PopupMenu()->actions()[3]->isEnabled()) << "Copy: nothing selected";
+    popup->close();
+    QTest::mouseRelease(edit, Qt::RightButton, {}, at);
+}
+
+TEST_F(NumEditWidget, TextPropertyAndAccessibilityShowTheValue) {
+    EXPECT_TRUE(edit->setProperty("text", QStringLiteral("1,234.5")));
+    EXPECT_EQ(edit->GetText(), u"1234.5");
+    EXPECT_EQ(edit->property("text").toString(), QStringLiteral("1234.5"));
+    EXPECT_EQ(edit->metaObject()->userProperty().name(), QByteArray("text"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("1234.5"));
+    type(QStringLiteral("6"));
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("1234.56"));
+}
+
+TEST_F(NumEditWidget, ChangedSignalFollowsOnChange) {
+    int emitted = 0;
+    int handlers = 0;
+    QObject::connect(edit, &TSaNumEdit::changed, [&] { ++emitted; });
+    edit->SetOnChange([&](TSaNumEditModel& sender) {
+        EXPECT_EQ(&sender, static_cast<TSaNumEditModel*>(edit));
+        ++handlers;
+    });
+    type(QStringLiteral("12"));
+    edit->setText(QStringLiteral("3"));
+    EXPECT_EQ(emitted, 2);
+    EXPECT_EQ(handlers, 2);
+}
+
+TEST_F(NumEditWidget, BorderStyleChangeKeepsTheState) {
+    type(QStringLiteral("12"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    const int clientHeight = edit->contentsRect().height();
+    edit->SetBorderStyle(bsNone);
+    EXPECT_EQ(edit->contentsMargins(), QMargins());
+    EXPECT_EQ(edit->contentsRect().height(), clientHeight);
+    EXPECT_EQ(edit->GetText(), u"12");
+    EXPECT_EQ(edit->SelLength(), 2);
+    edit->Undo();
+    EXPECT_EQ(edit->GetText(), u"1");
+    edit->SetBorderStyle(bsSingle);
+    edit->SetCtl3D(false);
+    EXPECT_EQ(edit->contentsMargins(), QMargins(1, 1, 1, 1));
+}
+
+// --- painted pixels -------------------------------------------------------------------------
+
+int countPixels(const QImage& image, const QRect& area, const QColor& colour) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(NumEditWidget, SelectedBandSpansMarksAndNumber) {
+    edit->SetLeftMark(QStringLiteral("$").toStdU16String());
+    edit->setText(QStringLiteral("88"));
+    after->setFocus(Qt::TabFocusReason); // no caret in the picture
+    const QColor highlight = edit->palette().color(QPalette::Active, QPalette::Highlight);
+    const QImage plain = picture();
+    const QRect band = onWidget(edit->GetTextRect()).united(onWidget(edit->GetLeftMarkRect()));
+    EXPECT_EQ(countPixels(plain, band, highlight), 0);
+    edit->SelectAll();
+    const QImage selected = picture();
+    const int bandPixels = band.width() * band.height();
+    // The band is highlight everywhere the glyphs leave it uncovered.
+    EXPECT_GT(countPixels(selected, band, highlight), bandPixels / 2);
+    EXPECT_EQ(selected.pixelColor(band.left(), band.top()), highlight);
+    EXPECT_EQ(selected.pixelColor(band.right(), band.top()), highlight);
+    EXPECT_NE(selected.pixelColor(band.left() - 1, band.top()), highlight);
+    EXPECT_EQ(countPixels(selected, QRect(2, 2, band.left() - 3, band.height()), highlight), 0);
+}
+
+TEST_F(NumEditWidget, DisabledTextUsesDisabledColourWhateverTheSelection) {
+    edit->setText(QStringLiteral("88"));
+    edit->SetFontColor(Qt::black);
+    edit->SetDisabledColor(QColor(255, 0, 0));
+    edit->SelectAll();
+    edit->setEnabled(false);
+    const QImage image = picture();
+    const QRect text = onWidget(edit->GetTextRect());
+    EXPECT_GT(countPixels(image, text, QColor(255, 0, 0)), 0);
+    EXPECT_EQ(countPixels(image, text, edit->palette().color(QPalette::Highlight)), 0);
+    EXPECT_EQ(countPixels(image, text, QColor(Qt::black)), 0);
+    EXPECT_EQ(image.pixelColor(text.left(), text.top()), edit->Color());
+}
+
+TEST_F(NumEditWidget, AmpersandIsAMnemonicUnderline) {
+    edit->setText(QStringLiteral("1"));
+    after->setFocus(Qt::TabFocusReason);
+    edit->SetLeftMark(u"M");
+    const QRect plainMark = onWidget(edit->GetLeftMarkRect());
+    const QImage plain = picture();
+    edit->SetLeftMark(u"&M");
+    const QRect mnemonicMark = onWidget(edit->GetLeftMarkRect());
+    const QImage underlined = picture();
+    EXPECT_EQ(mnemonicMark, plainMark) << "the ampersand takes no room";
+    EXPECT_NE(plain.copy(plainMark), underlined.copy(mnemonicMark)) << "an underline appears";
+    EXPECT_EQ(plain.copy(onWidget(edit->GetTextRect())),
+              underlined.copy(onWidget(edit->GetTextRect())));
+}
+
+TEST_F(NumEditWidget, CaretIsDrawnWhereItStands) {
+    type(QStringLiteral("5"));
+    const QRect caret = edit->CaretRect();
+    ASSERT_FALSE(caret.isEmpty());
+    const QImage image = picture();
+    // Inverted over the white background.
+    EXPECT_EQ(
+        image.pixelColor(caret.left(), caret.center().y()),
+        QColor(255 - edit->Color().red(), 255 - edit->Color().green(), 255 - edit->Color().blue()));
+}
+
+} // namespace
