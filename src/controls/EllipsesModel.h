@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlEnums.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -7,7 +9,6 @@
 #include <vector>
 
 enum class TEditStyle : std::uint8_t { esNormal = 0, esEllipses = 1, esAlwaysEllipses = 2 };
-enum class TBorderStyle : std::uint8_t { bsNone, bsSingle };
 
 // The window-free rules of the ellipsis edit and its button: when the button shows, where it
 // sits, how high the edit is, where its dots go, and first-letter capitals.

@@ -6,9 +6,6 @@
 #include <functional>
 #include <string>
 
-class TSaNumEditModel;
-using TNotifyEvent = std::function<void(TSaNumEditModel& sender)>;
-
 // The calculator-style numeric edit without its window: the value text the user builds, the
 // display text shown for it, the all-or-nothing selection, one level of undo, the input rules
 // and the layout of what is drawn. Typed characters always go to the end and Backspace always
@@ -18,6 +15,9 @@ using TNotifyEvent = std::function<void(TSaNumEditModel& sender)>;
 // descendant that overrides one (FormatNumber, say) changes every place that uses it.
 class TSaNumEditModel {
 public:
+    // Called with the edit whose value changed.
+    using TNotifyEvent = std::function<void(TSaNumEditModel& sender)>;
+
     explicit TSaNumEditModel(TSaNumEditHost& host);
     virtual ~TSaNumEditModel() = default;
     TSaNumEditModel(const TSaNumEditModel&) = delete;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlEnums.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -46,11 +48,7 @@ private:
     std::uint8_t FBits = 0;
 };
 
-enum TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
-
 enum TVertAlignment : std::uint8_t { taTopJustify = 0, taBottomJustify = 1, taVCenter = 2 };
-
-enum TBorderStyle : std::uint8_t { bsNone = 0, bsSingle = 1 };
 
 struct TPoint {
     int X = 0;

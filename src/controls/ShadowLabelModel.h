@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ControlEnums.h"
 #include "controls/TColor.h"
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 
 enum class TEllipsis : std::uint8_t { elNone, elEnd, elPath };
 enum class TTextGradation : std::uint8_t { tgNone, tg2Colors, tg3Colors };
-enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
 enum class TTextLayout : std::uint8_t { tlTop, tlCenter, tlBottom };
 
 // The window-free arithmetic of the shadow label's painting: colour steps, layout, the text
