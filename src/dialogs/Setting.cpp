@@ -3,6 +3,7 @@
 #include "app/AppIdentity.h"
 #include "app/ProgramIcon.h"
 #include "controls/EllipsEd.h"
+#include "controls/SaNumEdit.h"
 #include "dialogs/ClickCheckBox.h"
 #include "dialogs/DialogFrame.h"
 #include "settings/SettingsFile.h"
@@ -145,8 +146,13 @@ void TfmSetting::createDisplayGroup() {
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
 
     Label3 = makeLabel(QStringLiteral("表示領域を左に"), GroupBox1, 25, 152, 81, 12);
-    edtZure = place(new QLineEdit(GroupBox1), 129, 148, 49, 20);
-    edtZure->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A whole number of at most three digits, no sign.
+    edtZure = place(new TSaNumEdit(GroupBox1), 129, 148, 49, 20);
+    edtZure->SetIntegerLength(3);
+    edtZure->SetDecimalLength(0);
+    edtZure->SetMinus(false);
+    edtZure->SetImeMode(imDisable);
+    edtZure->setCursor(Qt::IBeamCursor);
     Label4 = makeLabel(QStringLiteral("ドットずらして表示"), GroupBox1, 185, 152, 91, 12);
 }
 
