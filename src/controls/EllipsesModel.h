@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/ControlEnums.h"
+#include "controls/ControlTypes.h"
 
 #include <array>
 #include <cstdint>

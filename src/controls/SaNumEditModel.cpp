@@ -27,9 +27,7 @@ char16_t FoldFullWidth(char16_t c) {
     return c;
 }
 
-TSaNumEditModel::TSaNumEditModel(TSaNumEditHost& host) : FHost(host) {
-    FValText = TSaNumEditModel::FormatValText(FText);
-}
+TSaNumEditModel::TSaNumEditModel(TSaNumEditHost& host) : FHost(host) {}
 
 // --- value text ---------------------------------------------------------------------------
 
@@ -47,8 +45,17 @@ std::u16string TSaNumEditModel::GetText() const {
     return FText;
 }
 
+const std::u16string& TSaNumEditModel::ValText() const {
+    if (FValTextPending) {
+        FValText = FormatValText(FText);
+        FValTextPending = false;
+    }
+    return FValText;
+}
+
 void TSaNumEditModel::RecomputeValText() {
     FValText = FormatValText(FText);
+    FValTextPending = false;
 }
 
 void TSaNumEditModel::StoreValue(const std::u16string& value) {
@@ -421,7 +428,7 @@ void TSaNumEditModel::ClearSelection() {
 
 void TSaNumEditModel::SelectAll() {
     FSelStart = 0;
-    FSelLength = static_cast<int>(FValText.size());
+    FSelLength = static_cast<int>(ValText().size());
     Repaint();
 }
 
@@ -454,7 +461,7 @@ void TSaNumEditModel::ClearUndo() {
 
 void TSaNumEditModel::CopyToClipboard() {
     if (FSelLength != 0) {
-        FHost.SetClipboardText(FImageCopy ? FValText : FText);
+        FHost.SetClipboardText(FImageCopy ? ValText() : FText);
     }
 }
 

@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+class TSaNumEditModel;
+using TModelChangeEvent = std::function<void(TSaNumEditModel& sender)>;
+
 // The calculator-style numeric edit without its window: the value text the user builds, the
 // display text shown for it, the all-or-nothing selection, one level of undo, the input rules
 // and the layout of what is drawn. Typed characters always go to the end and Backspace always
@@ -15,9 +18,6 @@
 // descendant that overrides one (FormatNumber, say) changes every place that uses it.
 class TSaNumEditModel {
 public:
-    // Called with the edit whose value changed.
-    using TNotifyEvent = std::function<void(TSaNumEditModel& sender)>;
-
     explicit TSaNumEditModel(TSaNumEditHost& host);
     virtual ~TSaNumEditModel() = default;
     TSaNumEditModel(const TSaNumEditModel&) = delete;
@@ -79,7 +79,7 @@ public:
     bool CanUndo() const { return FCanUndo; }
     int SelLength() const { return FSelLength; }
     int SelStart() const { return FSelStart; }
-    const std::u16string& ValText() const { return FValText; }
+    const std::u16string& ValText() const;
     bool Modified() const { return FModified; }
     void SetModified(bool value) { FModified = value; }
 
@@ -108,8 +108,8 @@ public:
     void SetReadOnly(bool value) { FReadOnly = value; }
     bool ImageCopy() const { return FImageCopy; }
     void SetImageCopy(bool value) { FImageCopy = value; }
-    const TNotifyEvent& OnChange() const { return FOnChange; }
-    void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
+    const TModelChangeEvent& OnChange() const { return FOnChange; }
+    void SetOnChange(TModelChangeEvent handler) { FOnChange = std::move(handler); }
 
     // Layout properties.
     TAlignment Alignment() const { return FAlignment; }
@@ -174,7 +174,7 @@ private:
     TRect LayoutRect(int left, int width) const;
 
     TSaNumEditHost& FHost;
-    TNotifyEvent FOnChange;
+    TModelChangeEvent FOnChange;
     int FTopMargin = 2;
     int FLeftMargin = 2;
     int FBottomMargin = 2;
@@ -184,7 +184,10 @@ private:
     bool FMinus = true;
     int FIntegerLength = 9;
     int FDecimalLength = 3;
-    std::u16string FValText;
+    // The display text; formatted on first use after construction, when a descendant's
+    // overrides are in place.
+    mutable std::u16string FValText;
+    mutable bool FValTextPending = true;
     bool FErrorBeep = true;
     bool FComma = true;
     bool FImageCopy = false;

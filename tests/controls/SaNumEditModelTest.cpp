@@ -668,6 +668,25 @@ protected:
     }
 };
 
+// A descendant that shows an empty value as a dash.
+class DashEdit : public TestNumEdit {
+public:
+    using TestNumEdit::TestNumEdit;
+
+protected:
+    std::u16string FormatNumber(const std::u16string& value) const override {
+        return value.empty() ? u"--" : TSaNumEditModel::FormatNumber(value);
+    }
+};
+
+TEST(NumEditOverride, FreshControlShowsTheDescendantsFormat) {
+    FakeNumEditHost host;
+    DashEdit edit(host);
+    EXPECT_EQ(edit.ValText(), u"--");
+    edit.SelectAll();
+    EXPECT_EQ(edit.SelLength(), 2);
+}
+
 TEST(NumEditOverride, FormatNumberChangesWhatIsShownMeasuredAndDrawn) {
     FakeNumEditHost host;
     host.clientWidth = 100;

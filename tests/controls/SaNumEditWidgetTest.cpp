@@ -370,6 +370,14 @@ TEST_F(NumEditWidget, TextPropertyAndAccessibilityShowTheValue) {
     EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("1234.5"));
     type(QStringLiteral("6"));
     EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("1234.56"));
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("1234.56"));
+    EXPECT_EQ(text->cursorPosition(), 7);
+    EXPECT_EQ(text->selectionCount(), 0);
+    text->setSelection(0, 0, 3);
+    EXPECT_EQ(edit->SelLength(), 8) << "a selection is always everything: 1,234.56";
+    EXPECT_EQ(text->selectionCount(), 1);
 }
 
 TEST_F(NumEditWidget, ChangedSignalFollowsOnChange) {
