@@ -141,9 +141,6 @@ void TfmSetting::createDisplayGroup() {
     edtDigitalFile->SetOnButtonClick([this](QObject*) { edtDigitalFileButtonClick(); });
     edtDigitalFile->Loaded();
     edtDigitalFile->setVisible(false);
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setNameFilter(QStringLiteral("BMP (*.bmp)"));
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
 
     Label3 = makeLabel(QStringLiteral("表示領域を左に"), GroupBox1, 25, 152, 81, 12);
     // A whole number of at most three digits, no sign.
@@ -328,6 +325,12 @@ void TfmSetting::setStaysOnTop(bool onTop) {
 }
 
 void TfmSetting::edtDigitalFileButtonClick() {
+    if (OpenDialog1 == nullptr) {
+        // Made on first use only: the row is hidden, so most dialogs never need it.
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setNameFilter(QStringLiteral("BMP (*.bmp)"));
+        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    }
     OpenDialog1->selectFile(edtDigitalFile->text());
     if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
         edtDigitalFile->setText(OpenDialog1->selectedFiles().first());
