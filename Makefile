@@ -39,7 +39,7 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release
 	@scripts/run-bench build/release
-	@scripts/measure-clock build/release/hovra
+	@scripts/measure-resources build/release/hovra
 
 # Resident memory and CPU time of the clock over 60 seconds of ticking.
 measure: deps

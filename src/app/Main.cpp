@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/AppIdentity.h"
+#include "app/LocalZone.h"
 #include "app/Panel.h"
 #include "app/ProgramIcon.h"
 #include "app/Tick.h"
@@ -39,6 +40,7 @@ QString toQString(std::u16string_view text) {
 }
 
 LocalTime toLocalTime(std::chrono::system_clock::time_point when) {
+    LocalZone::refresh();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch());
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms.count());
     const QDate date = local.date();
