@@ -3,6 +3,7 @@
 #include "app/AppIdentity.h"
 #include "app/ProgramIcon.h"
 #include "controls/EllipsEd.h"
+#include "controls/SaNumEdit.h"
 #include "dialogs/ClickCheckBox.h"
 #include "dialogs/DialogFrame.h"
 #include "settings/SettingsFile.h"
@@ -140,13 +141,15 @@ void TfmSetting::createDisplayGroup() {
     edtDigitalFile->SetOnButtonClick([this](QObject*) { edtDigitalFileButtonClick(); });
     edtDigitalFile->Loaded();
     edtDigitalFile->setVisible(false);
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setNameFilter(QStringLiteral("BMP (*.bmp)"));
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
 
     Label3 = makeLabel(QStringLiteral("表示領域を左に"), GroupBox1, 25, 152, 81, 12);
-    edtZure = place(new QLineEdit(GroupBox1), 129, 148, 49, 20);
-    edtZure->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A whole number of at most three digits, no sign.
+    edtZure = place(new TSaNumEdit(GroupBox1), 129, 148, 49, 20);
+    edtZure->SetIntegerLength(3);
+    edtZure->SetDecimalLength(0);
+    edtZure->SetMinus(false);
+    edtZure->SetImeMode(imDisable);
+    edtZure->setCursor(Qt::IBeamCursor);
     Label4 = makeLabel(QStringLiteral("ドットずらして表示"), GroupBox1, 185, 152, 91, 12);
 }
 
@@ -322,6 +325,12 @@ void TfmSetting::setStaysOnTop(bool onTop) {
 }
 
 void TfmSetting::edtDigitalFileButtonClick() {
+    if (OpenDialog1 == nullptr) {
+        // Made on first use only: the row is hidden, so most dialogs never need it.
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setNameFilter(QStringLiteral("BMP (*.bmp)"));
+        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    }
     OpenDialog1->selectFile(edtDigitalFile->text());
     if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
         edtDigitalFile->setText(OpenDialog1->selectedFiles().first());

@@ -16,6 +16,7 @@ class QListWidget;
 class QPushButton;
 class TClickCheckBox;
 class TEllipsesEdit;
+class TSaNumEdit;
 
 // The modal settings dialog: which parts of the date the strip shows, the seconds, the shift to
 // the left and the list of window titles over which the strip hides. It reads the settings file
@@ -39,7 +40,7 @@ public:
     QPushButton* btnCan = nullptr;
     QPushButton* btnDel = nullptr;
     QLineEdit* edtTtl = nullptr;
-    QLineEdit* edtZure = nullptr;
+    TSaNumEdit* edtZure = nullptr;
     TEllipsesEdit* edtDigitalFile = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     QLabel* Label2 = nullptr;

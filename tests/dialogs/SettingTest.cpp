@@ -2,6 +2,7 @@
 
 #include "DialogTestSupport.h"
 #include "controls/EllipsEd.h"
+#include "controls/SaNumEdit.h"
 #include "dialogs/ClickCheckBox.h"
 
 #include <QGroupBox>

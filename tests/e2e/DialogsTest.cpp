@@ -43,6 +43,23 @@ protected:
         std::printf("screenshot: %s\n", file.c_str());
     }
 
+    // Keeps one of the program's windows, frame included, as it shows on the screen now.
+    void keepWindowPicture(const std::string& name, const std::string& file) {
+        const auto window = clockWindow(name);
+        ASSERT_TRUE(window);
+        const RgbImage screenNow = screen.grab();
+        const ScreenRect r = window->rect;
+        RgbImage picture(r.width, r.height);
+        for (std::int32_t y = 0; y < r.height; ++y) {
+            for (std::int32_t x = 0; x < r.width; ++x) {
+                picture.at(x, y) = screenNow.at(r.x + x, r.y + y);
+            }
+        }
+        const auto path = ScreenReader::screenshotFolder() / (file + ".png");
+        ScreenReader::savePng(picture, path);
+        std::printf("window picture: %s\n", path.c_str());
+    }
+
     std::optional<VirtualDesktop::TopLevel> clockWindow(const std::string& name) {
         for (const auto& top : desktop.topLevels()) {
             if (top.pid == static_cast<std::uint32_t>(clock->pid()) && top.name == name) {
@@ -125,6 +142,7 @@ TEST_F(DialogsTest, SettingsChangedFromTheMenuShowOnTheStripWithinTwoSeconds) {
     keys({"Tab", "Tab", "Tab"});
     type("Secret Plan");
     keys({"Tab", "Tab", "space"});
+    keepWindowPicture(SettingsTitle, "settings-dialog");
     // Back in the title edit, Enter presses "保存".
     keys({"shift+Tab", "shift+Tab", "Return"});
     const auto saved = std::chrono::steady_clock::now();
@@ -174,6 +192,7 @@ TEST_F(DialogsTest, AboutBoxOpensFromTheMenuWhileTheClockTicksAndEnterClosesIt) 
         return now && now->caption != first->caption;
     }));
     keepScreenshot("open");
+    keepWindowPicture(AboutTitle, "about-box");
 
     keys({"Return"});
     EXPECT_TRUE(waitUntil(3s, [&] { return !clockWindow(AboutTitle); }));

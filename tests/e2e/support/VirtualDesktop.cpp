@@ -240,7 +240,9 @@ void VirtualDesktop::runTool(std::vector<std::string> argv) {
 }
 
 void VirtualDesktop::movePointer(std::int32_t x, std::int32_t y) {
-    runTool({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    // No --sync: it waits for a motion that never comes when the pointer is already there.
+    // The server handles the move before the click that follows it, which is all we need.
+    runTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
 }
 
 void VirtualDesktop::click(std::int32_t x, std::int32_t y, int button) {
