@@ -141,7 +141,8 @@ void TestWindow::destroy() {
         return;
     }
     xcb_destroy_window(desktop_.connection(), id_);
-    xcb_flush(desktop_.connection());
+    // Done once the server has handled it, so that other connections no longer find it.
+    XProperty::sync(desktop_.connection());
     id_ = XCB_NONE;
 }
 
