@@ -1,6 +1,7 @@
 #include "controls/BMPLabel.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMenu>
@@ -68,6 +69,15 @@ void TBitmapLabel::SetBaseBitmap(const RgbImage* value) {
 }
 
 bool TBitmapLabel::LoadBaseBitmapFromFile(const QString& fileName, QString* error) {
+    // Only a plain file is opened: a FIFO would wait for a writer and freeze the program.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile()) {
+        if (error != nullptr) {
+            *error = info.isDir() ? QStringLiteral("It is a folder, not a picture")
+                                  : QStringLiteral("It is not a regular file");
+        }
+        return false;
+    }
     QImageReader reader(fileName, "bmp");
     reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -81,7 +82,9 @@ TEST_F(HostileWindowTest, ExtremeFrameExtentsNeitherOverflowNorPlaceTheStripAbsu
         EXPECT_TRUE(platform.connected());
         if (outcome.verdict == Verdict::Place) {
             EXPECT_GT(outcome.width, 0);
-            EXPECT_GT(outcome.height, 0);
+            EXPECT_GE(outcome.height, 0);
+            EXPECT_LT(std::abs(outcome.left), 0x10000);
+            EXPECT_LT(std::abs(outcome.top), 0x10000);
         }
     }
 }

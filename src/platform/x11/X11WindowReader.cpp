@@ -2,6 +2,7 @@
 
 #include "platform/x11/TitleText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,12 @@ bool holds(std::span<const xcb_atom_t> atoms, xcb_atom_t atom) {
         }
     }
     return false;
+}
+
+// A frame extent as a size on the screen: any client may publish the property, and values
+// beyond X's 16-bit coordinates would overflow the rectangle arithmetic.
+std::int32_t frameExtent(std::uint32_t value) {
+    return static_cast<std::int32_t>(std::min<std::uint32_t>(value, 0x7FFF));
 }
 
 // Longer titles are cut to 254 UTF-16 units, which never need more than 762 UTF-8 bytes.
@@ -192,10 +199,10 @@ void X11WindowReader::fillFrom(const Properties& p, TickSnapshot& snapshot) cons
     std::int32_t left = 0, right = 0, top = 0, bottom = 0;
     const auto extents = valuesOf<std::uint32_t>(p.extents.get(), 32);
     if (extents.size() == 4) {
-        left = static_cast<std::int32_t>(extents[0]);
-        right = static_cast<std::int32_t>(extents[1]);
-        top = static_cast<std::int32_t>(extents[2]);
-        bottom = static_cast<std::int32_t>(extents[3]);
+        left = frameExtent(extents[0]);
+        right = frameExtent(extents[1]);
+        top = frameExtent(extents[2]);
+        bottom = frameExtent(extents[3]);
     }
     const std::int32_t border = p.geometry->border_width;
     const std::int32_t x = p.origin->dst_x;
@@ -221,7 +228,7 @@ std::uint32_t X11WindowReader::styleOf(const Properties& p) const {
         !holds(state, ewmh_._NET_WM_STATE_HIDDEN)) {
         style |= WindowStyle::Visible;
     }
-    const bool titleBar = extents.size() == 4 && extents[2] > extents[1];
+    const bool titleBar = extents.size() == 4 && frameExtent(extents[2]) > frameExtent(extents[1]);
     if (titleBar && !holds(state, ewmh_._NET_WM_STATE_FULLSCREEN)) {
         style |= WindowStyle::Caption;
     }
