@@ -3,14 +3,17 @@
 
 #include "DialogTestSupport.h"
 #include "controls/EllipsEd.h"
+#include "controls/EllipsesButton.h"
 #include "controls/SaNumEdit.h"
 #include "dialogs/ClickCheckBox.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -217,4 +220,29 @@ TEST_F(SettingFile, AnUnreadableFileShowsTheErrorAndOpensWithDefaults) {
     EXPECT_TRUE(dialog.cboxMMDDDisp->Checked());
     EXPECT_EQ(dialog.edtZure->text(), QStringLiteral("0"));
     EXPECT_EQ(dialog.lboxTitle->count(), 0);
+}
+
+TEST_F(SettingFile, TheHiddenRowsButtonTakesTheChosenBitmapAndSavesIt) {
+    const std::filesystem::path bitmap = folder() / "digits.bmp";
+    writeBytes(bitmap, "BM");
+    TfmSetting& dialog = open();
+
+    QTimer chooser;
+    chooser.setInterval(20);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* files = qobject_cast<QFileDialog*>(widget); files && files->isVisible()) {
+                chooser.stop();
+                files->selectFile(QString::fromStdString(bitmap.string()));
+                QMetaObject::invokeMethod(files, "accept");
+            }
+        }
+    });
+    chooser.start();
+    dialog.edtDigitalFile->Button()->click();
+
+    EXPECT_EQ(dialog.edtDigitalFile->text(), QString::fromStdString(bitmap.string()));
+    save(dialog);
+    EXPECT_NE(readBytes(settingsFile()).find("DigitalFile=" + bitmap.string() + "\r\n"),
+              std::string::npos);
 }
