@@ -50,9 +50,22 @@ class FuzzedEdit : public TestNumEdit {
 public:
     using TestNumEdit::TestNumEdit;
 
+    // The properties are set once, as a form designer sets them; the user only edits.
+    void design(FuzzInput& in, FakeNumEditHost& host) {
+        SetIntegerLength(in.byte() % 24);
+        SetDecimalLength(in.byte() % 12);
+        SetMinus(in.byte() % 2 == 0);
+        SetComma(in.byte() % 2 == 0);
+        SetIntegerFixed(in.byte() % 2 == 0);
+        SetDecimalFixed(in.byte() % 2 == 0);
+        host.clientWidth = in.byte();
+        SetLeftMark(in.text(4));
+        SetRightMark(in.text(4));
+    }
+
     void step(FuzzInput& in, FakeNumEditHost& host) {
         char16_t key = 0;
-        switch (in.byte() % 16) {
+        switch (in.byte() % 10) {
         case 0: {
             const std::u16string text = in.text(40);
             const std::u16string filtered = FilterInput(text);
@@ -89,27 +102,6 @@ public:
         case 8:
             SelectAll();
             break;
-        case 9:
-            SetIntegerLength(in.byte() % 24);
-            break;
-        case 10:
-            SetDecimalLength(in.byte() % 12);
-            break;
-        case 11:
-            SetMinus(in.byte() % 2 == 0);
-            break;
-        case 12:
-            SetComma(in.byte() % 2 == 0);
-            break;
-        case 13:
-            SetIntegerFixed(in.byte() % 2 == 0);
-            SetDecimalFixed(in.byte() % 2 == 0);
-            break;
-        case 14:
-            host.clientWidth = in.byte();
-            SetLeftMark(in.text(4));
-            SetRightMark(in.text(4));
-            break;
         default:
             LeaveControl();
             break;
@@ -125,6 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.focused = in.byte() % 2 == 0;
     FuzzedEdit edit(host);
     edit.SetFontHeight(8 + in.byte() % 8);
+    if (in.byte() % 2 == 0)
+        edit.design(in, host);
     for (int steps = 0; steps < 64 && in.remaining() > 0; ++steps) {
         edit.step(in, host);
         checkNumber(edit, edit.GetText());
