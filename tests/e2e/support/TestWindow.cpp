@@ -141,7 +141,8 @@ void TestWindow::destroy() {
         return;
     }
     xcb_destroy_window(desktop_.connection(), id_);
-    xcb_flush(desktop_.connection());
+    // A round trip, so that the window is gone before any other client asks about it.
+    XProperty::sync(desktop_.connection());
     id_ = XCB_NONE;
 }
 
