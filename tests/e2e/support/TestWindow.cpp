@@ -141,7 +141,7 @@ void TestWindow::destroy() {
         return;
     }
     xcb_destroy_window(desktop_.connection(), id_);
-    // A round trip, so that the window is gone before any other client asks about it.
+    // Done once the server has handled it, so that other connections no longer find it.
     XProperty::sync(desktop_.connection());
     id_ = XCB_NONE;
 }
