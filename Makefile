@@ -14,8 +14,9 @@ run: build
 	@scripts/run-clock build/debug/hovra
 
 # Every test, in a plain debug build and again under the address and undefined-behaviour
-# sanitizers (the end-to-end tests run in the debug build only), then each fuzzer briefly.
-test: deps test-debug test-asan test-fuzz
+# sanitizers (the end-to-end tests run in the debug build only), with each fuzzer briefly
+# in between. The sanitizer run comes last, so the output ends with CTest's summary.
+test: deps test-debug test-fuzz test-asan
 
 test-debug:
 	cmake --preset debug
@@ -29,7 +30,7 @@ test-asan:
 
 # Each libFuzzer program for a few seconds from its committed corpus.
 test-fuzz:
-	@scripts/run-fuzz 5
+	@FUZZ_SEED=1 scripts/run-fuzz 5
 
 # Each libFuzzer program for a minute (FUZZ_SECONDS=n for longer or shorter runs).
 fuzz: deps
