@@ -120,10 +120,11 @@ std::u16string captionOf(const TickSnapshot& snapshot, const ClockSettings& sett
 }
 
 void placeStrip(const TickSnapshot& snapshot, const ClockSettings& settings, TickOutcome& outcome) {
-    const std::int64_t labelWidth = static_cast<std::int64_t>(snapshot.label.cellWidth) *
-                                    GlyphStrip::countGlyphs(outcome.caption, snapshot.label.glyphs);
-    const std::int64_t labelHeight = snapshot.label.cellHeight;
-    const std::int32_t width = wrap32(labelWidth + 8);
+    const std::int32_t labelWidth =
+        wrap32(std::int64_t{snapshot.label.cellWidth} *
+               GlyphStrip::countGlyphs(outcome.caption, snapshot.label.glyphs));
+    const std::int32_t labelHeight = snapshot.label.cellHeight;
+    const std::int32_t width = wrap32(std::int64_t{labelWidth} + 8);
     const bool hasSizeBox =
         (snapshot.style & (WindowStyle::MinimizeBox | WindowStyle::MaximizeBox)) != 0;
     const std::int64_t buttons = static_cast<std::int64_t>(snapshot.buttonX) * (hasSizeBox ? 4 : 2);
@@ -134,8 +135,8 @@ void placeStrip(const TickSnapshot& snapshot, const ClockSettings& settings, Tic
     outcome.height = wrap32(std::int64_t{snapshot.captionY} - 1);
     outcome.top = wrap32(std::int64_t{rect.top} + snapshot.frameY);
     outcome.left = wrap32(std::int64_t{rect.right} - width - snapshot.frameY - buttons - 2 - shift);
-    outcome.labelLeft = wrap32(width / 2 - wrap32(labelWidth) / 2 - 1);
-    outcome.labelTop = wrap32(outcome.height / 2 - wrap32(labelHeight) / 2 - 1);
+    outcome.labelLeft = wrap32(std::int64_t{width / 2} - labelWidth / 2 - 1);
+    outcome.labelTop = wrap32(std::int64_t{outcome.height / 2} - labelHeight / 2 - 1);
     const std::int32_t room =
         wrap32(std::int64_t{rect.right} - rect.left - snapshot.frameY - buttons - 2);
     outcome.visible = room >= width;
