@@ -190,7 +190,7 @@ void TfmHovra::tmTimeTimer() {
     tmTime->stop();
     TimerRestart restart([this] { ArmTimer(); });
     try {
-        TickSnapshot snapshot;
+        TickSnapshot& snapshot = FSnapshot;
         snapshot.ownWindow = OwnHandle();
         FPlatform.readWindow(snapshot);
         snapshot.power = FPlatform.readPower();

@@ -83,6 +83,7 @@ private:
     SettingsReader FReadSettings;
     Clock FClock;
     ClockSettings FSettings;
+    TickSnapshot FSnapshot; // kept between ticks so that its title buffer is reused
     bool FRmvListReleased = false;
     std::int32_t FTag = 0;
 };
