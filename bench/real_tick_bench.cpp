@@ -4,8 +4,8 @@
 // server, counted by a relay that stands between the clock's connection and the server.
 #include "TestWindow.h"
 #include "VirtualDesktop.h"
-#include "app/Tick.h"
-#include "controls/GlyphStrip.h"
+#include "core/app/Tick.h"
+#include "core/controls/GlyphStrip.h"
 #include "platform/x11/X11Platform.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // One tick of the clock without a window: the decision, caption and geometry, and the drawing
 // of the caption into the strip image.
-#include "app/Tick.h"
-#include "controls/GlyphStrip.h"
+#include "core/app/Tick.h"
+#include "core/controls/GlyphStrip.h"
 
 #include <benchmark/benchmark.h>
 

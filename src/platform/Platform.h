@@ -1,9 +1,12 @@
 #pragma once
 
-#include "app/TickSnapshot.h"
+#include "core/app/WindowFacts.h"
+#include "core/settings/LocalTime.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // The system services the clock needs, one implementation per platform.
@@ -11,12 +14,13 @@ class Platform {
 public:
     virtual ~Platform();
 
-    // Fills the foreground window's part of a snapshot: foregroundWindow, title, style,
-    // windowRect, frameY, captionY and buttonX. A window that is gone reads as an empty
-    // title, a zero style and an empty rectangle.
-    virtual void readWindow(TickSnapshot& snapshot) = 0;
+    // Reads the foreground window into `facts`; the title's buffer is reused from call to call.
+    virtual void readWindow(WindowFacts& facts) = 0;
 
     virtual PowerStatus readPower() = 0;
+
+    // The local wall-clock time at `when`, in the system's current time zone.
+    virtual LocalTime localTime(std::chrono::system_clock::time_point when) = 0;
 
     // Hands the foreground back to `window` after the strip was shown.
     virtual void restoreForeground(WindowHandle window) = 0;
@@ -31,3 +35,7 @@ public:
 
 // The platform this build was made for; CMake links exactly one definition.
 std::unique_ptr<Platform> createPlatform();
+
+// Why the program cannot run on this desktop (on X11: no display that answers), as one line
+// for the user; empty when it can.
+std::string platformStartProblem();

@@ -1,4 +1,4 @@
-#include "app/AppIdentity.h"
+#include "core/app/AppIdentity.h"
 
 #include <gtest/gtest.h>
 

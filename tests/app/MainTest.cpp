@@ -1,9 +1,9 @@
-#include "app/Main.h"
+#include "qt/app/Main.h"
 
-#include "app/Panel.h"
-#include "app/ProgramIcon.h"
-#include "controls/BMPLabel.h"
 #include "platform/fake/FakePlatform.h"
+#include "qt/app/Panel.h"
+#include "qt/app/ProgramIcon.h"
+#include "qt/controls/BMPLabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "app/PowerText.h"
+#include "core/app/PowerText.h"
 
 #include <gtest/gtest.h>
 

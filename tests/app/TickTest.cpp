@@ -1,6 +1,6 @@
-#include "app/Tick.h"
+#include "core/app/Tick.h"
 
-#include "controls/GlyphStrip.h"
+#include "core/controls/GlyphStrip.h"
 
 #include <gtest/gtest.h>
 

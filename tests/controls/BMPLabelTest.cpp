@@ -1,4 +1,4 @@
-#include "controls/BMPLabel.h"
+#include "qt/controls/BMPLabel.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "controls/BitmapLabelModel.h"
+#include "core/controls/BitmapLabelModel.h"
 
 #include <gtest/gtest.h>
 

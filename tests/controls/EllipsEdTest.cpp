@@ -1,7 +1,7 @@
-#include "controls/EllipsEd.h"
-#include "controls/EllipsesButton.h"
-#include "controls/QtColor.h"
-#include "dialogs/JapaneseFont.h"
+#include "qt/controls/EllipsEd.h"
+#include "qt/controls/EllipsesButton.h"
+#include "qt/controls/QtColor.h"
+#include "qt/dialogs/JapaneseFont.h"
 
 #include <QDialog>
 #include <QFontMetrics>

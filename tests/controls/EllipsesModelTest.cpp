@@ -1,4 +1,4 @@
-#include "controls/EllipsesModel.h"
+#include "core/controls/EllipsesModel.h"
 
 #include <gtest/gtest.h>
 

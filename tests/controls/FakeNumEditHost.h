@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/SaNumEditModel.h"
+#include "core/controls/SaNumEditModel.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "controls/GlyphStrip.h"
+#include "core/controls/GlyphStrip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "controls/SaNumEdit.h"
+#include "qt/controls/SaNumEdit.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "controls/ShadoLbl.h"
-#include "controls/QtColor.h"
-#include "dialogs/JapaneseFont.h"
+#include "qt/controls/ShadoLbl.h"
+#include "qt/controls/QtColor.h"
+#include "qt/dialogs/JapaneseFont.h"
 
 #include <QApplication>
 #include <QFontMetrics>

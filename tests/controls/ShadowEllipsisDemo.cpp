@@ -1,8 +1,8 @@
 // A window with the shadow label and the ellipsis edit in their usual and unusual settings.
 // Run it on a display, or pass a file name to save a picture of it and quit.
-#include "controls/EllipsEd.h"
-#include "controls/ShadoLbl.h"
-#include "dialogs/JapaneseFont.h"
+#include "qt/controls/EllipsEd.h"
+#include "qt/controls/ShadoLbl.h"
+#include "qt/dialogs/JapaneseFont.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "controls/ShadowLabelModel.h"
+#include "core/controls/ShadowLabelModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "controls/TShadow.h"
+#include "core/controls/TShadow.h"
 
 #include <gtest/gtest.h>
 

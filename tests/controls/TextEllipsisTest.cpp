@@ -1,4 +1,4 @@
-#include "controls/TextEllipsis.h"
+#include "core/controls/TextEllipsis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/ClickCheckBox.h"
+#include "qt/dialogs/ClickCheckBox.h"
 
 #include <QSignalSpy>
 #include <QTest>

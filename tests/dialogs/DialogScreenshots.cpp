@@ -1,9 +1,9 @@
 // Renders the settings dialog and the About box to PNG files for the documentation:
 //   dialog_screenshots <folder>
 // The settings dialog shows a sample settings file with two excluded titles.
-#include "dialogs/JapaneseFont.h"
-#include "dialogs/Setting.h"
-#include "dialogs/ver.h"
+#include "qt/dialogs/JapaneseFont.h"
+#include "qt/dialogs/Setting.h"
+#include "qt/dialogs/ver.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "dialogs/JapaneseFont.h"
+#include "qt/dialogs/JapaneseFont.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,15 +1,15 @@
 // The dialogs opened from the clock window's menu, on a scripted platform.
-#include "app/Main.h"
+#include "qt/app/Main.h"
 
 #include "DialogTestSupport.h"
-#include "app/Panel.h"
-#include "controls/BMPLabel.h"
-#include "controls/ShadoLbl.h"
-#include "dialogs/ClickCheckBox.h"
-#include "dialogs/Setting.h"
-#include "dialogs/ver.h"
+#include "core/settings/SettingsFile.h"
 #include "platform/fake/FakePlatform.h"
-#include "settings/SettingsFile.h"
+#include "qt/app/Panel.h"
+#include "qt/controls/BMPLabel.h"
+#include "qt/controls/ShadoLbl.h"
+#include "qt/dialogs/ClickCheckBox.h"
+#include "qt/dialogs/Setting.h"
+#include "qt/dialogs/ver.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -1,11 +1,11 @@
 // The settings dialog against real settings files in a temporary folder.
-#include "dialogs/Setting.h"
+#include "qt/dialogs/Setting.h"
 
 #include "DialogTestSupport.h"
-#include "controls/EllipsEd.h"
-#include "controls/EllipsesButton.h"
-#include "controls/SaNumEdit.h"
-#include "dialogs/ClickCheckBox.h"
+#include "qt/controls/EllipsEd.h"
+#include "qt/controls/EllipsesButton.h"
+#include "qt/controls/SaNumEdit.h"
+#include "qt/dialogs/ClickCheckBox.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "dialogs/Setting.h"
+#include "qt/dialogs/Setting.h"
 
 #include "DialogTestSupport.h"
-#include "controls/EllipsEd.h"
-#include "controls/SaNumEdit.h"
-#include "dialogs/ClickCheckBox.h"
+#include "qt/controls/EllipsEd.h"
+#include "qt/controls/SaNumEdit.h"
+#include "qt/dialogs/ClickCheckBox.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "dialogs/ver.h"
+#include "qt/dialogs/ver.h"
 
-#include "controls/ShadoLbl.h"
+#include "qt/controls/ShadoLbl.h"
 
 #include "DialogTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "ScreenReader.h"
 #include "TestWindow.h"
 #include "VirtualDesktop.h"
-#include "controls/GlyphStrip.h"
+#include "core/controls/GlyphStrip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Any text and any run of edits through the numeric edit's model: the value it keeps is
 // always a number its settings allow, and filtering a filtered text changes nothing.
-#include "controls/SaNumEditModel.h"
+#include "core/controls/SaNumEditModel.h"
 
 #include "../controls/FakeNumEditHost.h"
 #include "FuzzInput.h"

@@ -1,8 +1,8 @@
 // Any bytes as the settings file: reading never fails hard, and saving what was read and
 // reading it again gives the same settings and keeps every other section and key.
-#include "settings/IniDocument.h"
-#include "settings/SettingsFile.h"
-#include "settings/TextCodec.h"
+#include "core/settings/IniDocument.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/TextCodec.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Any strip picture, bitmap string, caption and control size through the bitmap label's
 // model: the drawn caption always has one cell per known character and every plan and
 // scaled image stays inside its bounds.
-#include "controls/BitmapLabelModel.h"
-#include "controls/GlyphStrip.h"
+#include "core/controls/BitmapLabelModel.h"
+#include "core/controls/GlyphStrip.h"
 
 #include "FuzzInput.h"
 

@@ -1,9 +1,10 @@
 // The clock window over long runs and odd times, with the real widgets on Qt's offscreen
 // platform, a scripted platform and an injected clock, so a day passes in seconds.
-#include "app/Main.h"
-#include "app/Panel.h"
-#include "controls/BMPLabel.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/x11/LocalZone.h"
+#include "qt/app/Main.h"
+#include "qt/app/Panel.h"
+#include "qt/controls/BMPLabel.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -41,18 +42,23 @@ Clock::time_point utc(int y, int mo, int d, int h, int mi, int s) {
 // record alone would grow. This one reads the same window every time and keeps nothing.
 class SteadyPlatform final : public Platform {
 public:
-    void readWindow(TickSnapshot& snapshot) override {
+    void readWindow(WindowFacts& facts) override {
         const FakePlatform::Window w = editorWindow();
-        snapshot.foregroundWindow = w.handle;
-        snapshot.title = w.title;
-        snapshot.style = w.style;
-        snapshot.windowRect = w.rect;
-        snapshot.frameY = w.frameY;
-        snapshot.captionY = w.captionY;
-        snapshot.buttonX = w.buttonX;
+        facts.foregroundWindow = w.handle;
+        facts.title = w.title;
+        facts.style = w.style;
+        facts.windowRect = w.rect;
+        facts.frameY = w.frameY;
+        facts.captionY = w.captionY;
+        facts.buttonX = w.buttonX;
         ++reads;
     }
     PowerStatus readPower() override { return {}; }
+    // The desktop platform's own local time, which follows a change of the time zone.
+    LocalTime localTime(Clock::time_point when) override {
+        LocalZone::refresh();
+        return LocalZone::toLocalTime(when);
+    }
     void restoreForeground(WindowHandle) override {}
     bool acquireSingleInstance(std::u16string_view) override { return true; }
     std::filesystem::path programFolder() override { return "/opt/hovra"; }

@@ -1,10 +1,10 @@
 // Glyph pictures (DigitalFile) no one should name: a folder, a FIFO, a device, a truncated
 // or absurdly large bitmap. Each leaves the strip usable, says why it was not loaded, never
 // stops the clock, and the rest of the settings still load.
-#include "app/Main.h"
-#include "controls/BMPLabel.h"
-#include "controls/GlyphStrip.h"
+#include "core/controls/GlyphStrip.h"
 #include "platform/fake/FakePlatform.h"
+#include "qt/app/Main.h"
+#include "qt/controls/BMPLabel.h"
 
 #include <QApplication>
 #include <QBuffer>

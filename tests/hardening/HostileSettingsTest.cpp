@@ -2,9 +2,9 @@
 // could read, and a save of what was loaded keeps every loaded value. Limits: a file is read
 // up to SettingsFile::MaxFileBytes (larger files are read that far, reported, and never
 // saved over); there is no limit on lines or entries below that size.
-#include "settings/IniDocument.h"
-#include "settings/SettingsFile.h"
-#include "settings/TextCodec.h"
+#include "core/settings/IniDocument.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/TextCodec.h"
 
 #include "../settings/FileFixture.h"
 

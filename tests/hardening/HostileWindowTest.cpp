@@ -2,8 +2,8 @@
 // a private X server without a window manager (the test names the active window itself):
 // properties of the wrong kind or with extreme values, and windows that vanish while ticks
 // read them.
-#include "app/Tick.h"
-#include "controls/GlyphStrip.h"
+#include "core/app/Tick.h"
+#include "core/controls/GlyphStrip.h"
 #include "platform/x11/X11Platform.h"
 
 #include "VirtualDesktop.h"

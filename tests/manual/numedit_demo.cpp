@@ -1,8 +1,8 @@
 // A window of numeric edits with different option sets, for a person to try by hand.
 //   numedit_demo                      opens the window
 //   numedit_demo --screenshot out.png saves a picture of the window and quits
-#include "controls/SaNumEdit.h"
-#include "dialogs/JapaneseFont.h"
+#include "qt/controls/SaNumEdit.h"
+#include "qt/dialogs/JapaneseFont.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -8,7 +8,7 @@ TEST(FakePlatform, PlaysItsScriptThenKeepsTheLastReading) {
     FakePlatform platform;
     platform.queueWindow(FakePlatform::normalWindow(7, u"First", {0, 0, 100, 50}));
     platform.queueWindow(FakePlatform::Window{});
-    TickSnapshot s;
+    WindowFacts s;
     platform.readWindow(s);
     EXPECT_EQ(s.foregroundWindow, 7u);
     EXPECT_EQ(s.title, u"First");

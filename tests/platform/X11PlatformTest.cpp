@@ -29,14 +29,14 @@ protected:
     VirtualDesktop desktop;
     X11Platform platform{desktop.display().c_str()};
 
-    TickSnapshot read() {
-        TickSnapshot snapshot;
+    WindowFacts read() {
+        WindowFacts snapshot;
         platform.readWindow(snapshot);
         return snapshot;
     }
 };
 
-void expectGone(const TickSnapshot& s) {
+void expectGone(const WindowFacts& s) {
     EXPECT_EQ(s.title, u"");
     EXPECT_EQ(s.style, 0u);
     EXPECT_EQ(s.windowRect, WindowRect{});
@@ -50,7 +50,7 @@ TEST_F(X11PlatformTest, DecoratedWindowReadsAsOpenboxFramedIt) {
                                 .width = 500,
                                 .height = 300,
                                 .background = ClientColour});
-    const TickSnapshot s = read();
+    const WindowFacts s = read();
     const ScreenRect frame = window.frame();
     const TestWindow::Extents e = window.extents();
 
@@ -73,7 +73,7 @@ TEST_F(X11PlatformTest, TitleBarRowsAreWhereTheMetricsPutThem) {
                                 .width = 500,
                                 .height = 300,
                                 .background = ClientColour});
-    const TickSnapshot s = read();
+    const WindowFacts s = read();
     ASSERT_EQ(s.style, NormalStyle);
     const std::int32_t x = s.windowRect.right - s.frameY - s.buttonX * 4 - 2 - 30;
     const std::int32_t top = s.windowRect.top + s.frameY;
@@ -98,7 +98,7 @@ TEST_F(X11PlatformTest, TitleBarRowsAreWhereTheMetricsPutThem) {
 
 TEST_F(X11PlatformTest, UndecoratedWindowHasNoCaptionBits) {
     TestWindow window(desktop, {.title = "Bare", .decorated = false});
-    const TickSnapshot s = read();
+    const WindowFacts s = read();
     EXPECT_EQ(s.foregroundWindow, window.id());
     EXPECT_EQ(s.title, u"Bare");
     EXPECT_EQ(s.style & WindowStyle::Caption, 0u);
@@ -106,7 +106,7 @@ TEST_F(X11PlatformTest, UndecoratedWindowHasNoCaptionBits) {
 }
 
 TEST_F(X11PlatformTest, NoActiveWindowReadsAsNone) {
-    const TickSnapshot s = read();
+    const WindowFacts s = read();
     EXPECT_EQ(s.foregroundWindow, kNoWindow);
     expectGone(s);
 }
@@ -188,7 +188,7 @@ TEST_F(BareX11PlatformTest, ActiveWindowThatNoLongerExistsReadsAsGone) {
     xcb_destroy_window(desktop.connection(), window);
     setActive(window);
 
-    const TickSnapshot s = read();
+    const WindowFacts s = read();
     EXPECT_EQ(s.foregroundWindow, window);
     expectGone(s);
     EXPECT_TRUE(platform.connected());
@@ -199,7 +199,7 @@ TEST_F(BareX11PlatformTest, WindowWithoutPropertiesReadsItsGeometryAlone) {
     xcb_map_window(desktop.connection(), window);
     setActive(window);
 
-    const TickSnapshot s = read();
+    const WindowFacts s = read();
     EXPECT_EQ(s.foregroundWindow, window);
     EXPECT_EQ(s.title, u"");
     EXPECT_EQ(s.style, WindowStyle::Visible);
@@ -218,7 +218,7 @@ TEST_F(BareX11PlatformTest, HiddenAndFullscreenStatesAndAllowedActionsMapToStyle
         c, window, desktop.atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM,
         {desktop.atom("_NET_WM_ACTION_CLOSE"), desktop.atom("_NET_WM_ACTION_MAXIMIZE_VERT")});
     setActive(window);
-    const TickSnapshot s = read();
+    const WindowFacts s = read();
     EXPECT_EQ(s.style, WindowStyle::Visible | WindowStyle::Caption | WindowStyle::SysMenu |
                            WindowStyle::MaximizeBox);
     EXPECT_EQ(s.frameY, 2);

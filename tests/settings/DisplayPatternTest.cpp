@@ -1,4 +1,4 @@
-#include "settings/DisplayPattern.h"
+#include "core/settings/DisplayPattern.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "settings/AddPath.h"
-#include "settings/FldTools.h"
-#include "settings/TextCodec.h"
-#include "settings/diskfree.h"
+#include "core/settings/AddPath.h"
+#include "core/settings/FldTools.h"
+#include "core/settings/TextCodec.h"
+#include "core/settings/diskfree.h"
 
 #include "FileFixture.h"
 

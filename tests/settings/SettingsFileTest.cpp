@@ -1,6 +1,6 @@
-#include "settings/SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 
-#include "settings/TextCodec.h"
+#include "core/settings/TextCodec.h"
 
 #include "FileFixture.h"
 

@@ -1,5 +1,5 @@
 // Test entry for widget tests: a real QApplication on Qt's offscreen platform.
-#include "dialogs/JapaneseFont.h"
+#include "qt/dialogs/JapaneseFont.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

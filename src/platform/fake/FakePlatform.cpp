@@ -1,5 +1,7 @@
 #include "platform/fake/FakePlatform.h"
 
+#include <ctime>
+
 namespace {
 
 // The front reading; dropped afterwards unless it is the last one.
@@ -50,16 +52,24 @@ void FakePlatform::queuePower(PowerStatus power) {
     appendTo(powers_, power, powersScripted_);
 }
 
-void FakePlatform::readWindow(TickSnapshot& snapshot) {
+void FakePlatform::readWindow(WindowFacts& facts) {
     ++windowReads_;
     const Window w = next(windows_);
-    snapshot.foregroundWindow = w.handle;
-    snapshot.title = w.title.substr(0, 254);
-    snapshot.style = w.style;
-    snapshot.windowRect = w.rect;
-    snapshot.frameY = w.frameY;
-    snapshot.captionY = w.captionY;
-    snapshot.buttonX = w.buttonX;
+    facts.foregroundWindow = w.handle;
+    facts.title = w.title.substr(0, 254);
+    facts.style = w.style;
+    facts.windowRect = w.rect;
+    facts.frameY = w.frameY;
+    facts.captionY = w.captionY;
+    facts.buttonX = w.buttonX;
+}
+
+LocalTime FakePlatform::localTime(std::chrono::system_clock::time_point when) {
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(when));
+    const std::tm local = *std::localtime(&seconds);
+    return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,    local.tm_hour,
+                     local.tm_min,         local.tm_sec,     local.tm_wday + 1};
 }
 
 PowerStatus FakePlatform::readPower() {

@@ -11,7 +11,7 @@
 // Scripted readings are used one per call, in order; the last one stays for later calls.
 class FakePlatform final : public Platform {
 public:
-    // What readWindow copies into the snapshot.
+    // What readWindow copies into the facts.
     struct Window {
         WindowHandle handle = kNoWindow;
         std::u16string title;
@@ -32,8 +32,10 @@ public:
     void setInstanceHeldElsewhere(bool held) { heldElsewhere_ = held; }
     void setProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
 
-    void readWindow(TickSnapshot& snapshot) override;
+    void readWindow(WindowFacts& facts) override;
     PowerStatus readPower() override;
+    // The C library's local time zone, as the tests' process has it.
+    LocalTime localTime(std::chrono::system_clock::time_point when) override;
     void restoreForeground(WindowHandle window) override;
     bool acquireSingleInstance(std::u16string_view name) override;
     std::filesystem::path programFolder() override { return programFolder_; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TickSnapshot.h"
+#include "core/app/WindowFacts.h"
 
 #include <filesystem>
 

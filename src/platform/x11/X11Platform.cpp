@@ -1,4 +1,7 @@
 #include "platform/x11/X11Platform.h"
+#include "platform/x11/LocalZone.h"
+
+#include <ctime>
 
 #include <iostream>
 #include <system_error>
@@ -6,12 +9,17 @@
 X11Platform::X11Platform(const char* display, std::filesystem::path powerRoot)
     : reader_(display), power_(std::move(powerRoot)) {}
 
-void X11Platform::readWindow(TickSnapshot& snapshot) {
-    reader_.read(snapshot);
+void X11Platform::readWindow(WindowFacts& facts) {
+    reader_.read(facts);
 }
 
 PowerStatus X11Platform::readPower() {
     return power_.read();
+}
+
+LocalTime X11Platform::localTime(std::chrono::system_clock::time_point when) {
+    LocalZone::refresh();
+    return LocalZone::toLocalTime(when);
 }
 
 void X11Platform::restoreForeground(WindowHandle) {}

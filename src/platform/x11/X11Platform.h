@@ -17,8 +17,10 @@ public:
     explicit X11Platform(const char* display = nullptr,
                          std::filesystem::path powerRoot = "/sys/class/power_supply");
 
-    void readWindow(TickSnapshot& snapshot) override;
+    void readWindow(WindowFacts& facts) override;
     PowerStatus readPower() override;
+    // Follows a change of the system time zone at the next call.
+    LocalTime localTime(std::chrono::system_clock::time_point when) override;
     // Nothing to hand back: the strip never takes the focus on X11.
     void restoreForeground(WindowHandle window) override;
     // A lock that cannot be made at all (a link or a foreign folder in its place) is reported

@@ -110,14 +110,14 @@ bool X11WindowReader::connected() const {
     return ewmhReady_ && xcb_connection_has_error(connection_) == 0;
 }
 
-void X11WindowReader::read(TickSnapshot& snapshot) {
-    snapshot.foregroundWindow = kNoWindow;
-    snapshot.title.clear();
-    snapshot.style = 0;
-    snapshot.windowRect = {};
-    snapshot.frameY = 0;
-    snapshot.captionY = 0;
-    snapshot.buttonX = 0;
+void X11WindowReader::read(WindowFacts& facts) {
+    facts.foregroundWindow = kNoWindow;
+    facts.title.clear();
+    facts.style = 0;
+    facts.windowRect = {};
+    facts.frameY = 0;
+    facts.captionY = 0;
+    facts.buttonX = 0;
     if (!connected()) {
         return;
     }
@@ -126,9 +126,9 @@ void X11WindowReader::read(TickSnapshot& snapshot) {
     if (window == XCB_NONE) {
         return;
     }
-    snapshot.foregroundWindow = window;
-    if (!readWindow(window, snapshot)) {
-        snapshot.title.clear();
+    facts.foregroundWindow = window;
+    if (!readWindow(window, facts)) {
+        facts.title.clear();
     }
 }
 
@@ -150,7 +150,7 @@ xcb_window_t X11WindowReader::readActiveWindow() {
 }
 
 // All requests go out before the first reply is awaited: one round trip.
-bool X11WindowReader::readWindow(xcb_window_t window, TickSnapshot& snapshot) {
+bool X11WindowReader::readWindow(xcb_window_t window, WindowFacts& facts) {
     xcb_connection_t* c = connection_;
     const auto netName =
         xcb_get_property(c, 0, window, ewmh_._NET_WM_NAME, ewmh_.UTF8_STRING, 0, TitleLongs);
@@ -183,17 +183,17 @@ bool X11WindowReader::readWindow(xcb_window_t window, TickSnapshot& snapshot) {
         !p.attributes) {
         return false;
     }
-    fillFrom(p, snapshot);
+    fillFrom(p, facts);
     return true;
 }
 
-void X11WindowReader::fillFrom(const Properties& p, TickSnapshot& snapshot) const {
+void X11WindowReader::fillFrom(const Properties& p, WindowFacts& facts) const {
     if (p.netName->type == ewmh_.UTF8_STRING && p.netName->format == 8) {
-        TitleText::fromUtf8(bytesOf(p.netName.get()), snapshot.title);
+        TitleText::fromUtf8(bytesOf(p.netName.get()), facts.title);
     } else if (p.name->type == ewmh_.UTF8_STRING) {
-        TitleText::fromUtf8(bytesOf(p.name.get()), snapshot.title);
+        TitleText::fromUtf8(bytesOf(p.name.get()), facts.title);
     } else {
-        TitleText::fromLatin1(bytesOf(p.name.get()), snapshot.title);
+        TitleText::fromLatin1(bytesOf(p.name.get()), facts.title);
     }
 
     std::int32_t left = 0, right = 0, top = 0, bottom = 0;
@@ -207,15 +207,14 @@ void X11WindowReader::fillFrom(const Properties& p, TickSnapshot& snapshot) cons
     const std::int32_t border = p.geometry->border_width;
     const std::int32_t x = p.origin->dst_x;
     const std::int32_t y = p.origin->dst_y;
-    snapshot.windowRect = {x - border - left, y - border - top,
-                           x + p.geometry->width + border + right,
-                           y + p.geometry->height + border + bottom};
-    snapshot.frameY = right;
-    snapshot.captionY = top - right;
+    facts.windowRect = {x - border - left, y - border - top, x + p.geometry->width + border + right,
+                        y + p.geometry->height + border + bottom};
+    facts.frameY = right;
+    facts.captionY = top - right;
     // The caption buttons' width is not published; openbox's buttons are about as wide as
     // the title bar is high.
-    snapshot.buttonX = top - right;
-    snapshot.style = styleOf(p);
+    facts.buttonX = top - right;
+    facts.style = styleOf(p);
 }
 
 std::uint32_t X11WindowReader::styleOf(const Properties& p) const {

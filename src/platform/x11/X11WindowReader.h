@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TickSnapshot.h"
+#include "core/app/WindowFacts.h"
 
 #include <cstdint>
 #include <string>
@@ -8,7 +8,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
-// Reads the active window's part of a snapshot over its own X connection, in at most two
+// Reads the active window's part of a facts over its own X connection, in at most two
 // round trips: the root's active window first, then every property of that window at once.
 class X11WindowReader {
 public:
@@ -23,7 +23,7 @@ public:
 
     // A window that is gone or answers with an error reads as an empty title, a zero style,
     // an empty rectangle and zero metrics; no window reads the same with kNoWindow.
-    void read(TickSnapshot& snapshot);
+    void read(WindowFacts& facts);
 
     // Times this reader has waited for the X server since it was made.
     std::uint64_t roundTrips() const { return roundTrips_; }
@@ -32,8 +32,8 @@ private:
     struct Properties;
     void discardEvents();
     xcb_window_t readActiveWindow();
-    bool readWindow(xcb_window_t window, TickSnapshot& snapshot);
-    void fillFrom(const Properties& p, TickSnapshot& snapshot) const;
+    bool readWindow(xcb_window_t window, WindowFacts& facts);
+    void fillFrom(const Properties& p, WindowFacts& facts) const;
     std::uint32_t styleOf(const Properties& p) const;
 
     xcb_connection_t* connection_ = nullptr;

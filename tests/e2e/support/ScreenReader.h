@@ -2,7 +2,7 @@
 
 #include "StripDecoder.h"
 #include "VirtualDesktop.h"
-#include "controls/RgbImage.h"
+#include "core/controls/RgbImage.h"
 
 #include <filesystem>
 #include <optional>

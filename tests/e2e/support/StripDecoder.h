@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ScreenRect.h"
-#include "controls/GlyphStrip.h"
-#include "controls/RgbImage.h"
+#include "core/controls/GlyphStrip.h"
+#include "core/controls/RgbImage.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "ScreenRect.h"
 #include "VirtualDesktop.h"
-#include "controls/RgbImage.h"
+#include "core/controls/RgbImage.h"
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,169 @@
+#include "core/app/Tick.h"
+
+#include "core/app/PowerText.h"
+#include "core/controls/GlyphStrip.h"
+#include "core/settings/DisplayPattern.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Titles over which the strip never shows: a sibling tool and the system's shutdown dialogs.
+constexpr std::array<std::u16string_view, 3> FixedTitles = {
+    u"Vantrel Calc",
+    u"Windows の終了",
+    u"Windows のシャットダウン",
+};
+
+// Past the next second boundary by this much, so that a timer firing a little early or late
+// still reads the new second: the shown seconds never repeat or skip.
+constexpr std::chrono::milliseconds TickMargin{10};
+
+bool contains(std::u16string_view title, std::u16string_view entry) {
+    return !entry.empty() && title.find(entry) != std::u16string_view::npos;
+}
+
+bool hasFixedTitle(std::u16string_view title) {
+    for (std::u16string_view fixed : FixedTitles) {
+        if (contains(title, fixed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isExcluded(const TickSnapshot& snapshot, const ClockSettings& settings) {
+    if (snapshot.closingMark != 0) {
+        return false; // the list is released once the window is closing
+    }
+    for (const std::u16string& entry : settings.RmvList) {
+        if (contains(snapshot.title, entry)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasNormalCaption(std::uint32_t style) {
+    using namespace WindowStyle;
+    return (style & Visible) != 0 && (style & Disabled) == 0 && (style & Caption) != 0 &&
+           (style & SysMenu) != 0;
+}
+
+bool belongsOver(const TickSnapshot& snapshot, const ClockSettings& settings) {
+    if (hasFixedTitle(snapshot.title) || isExcluded(snapshot, settings)) {
+        return false;
+    }
+    return hasNormalCaption(snapshot.style);
+}
+
+int hexDigit(char16_t unit) {
+    if (unit >= u'0' && unit <= u'9') {
+        return unit - u'0';
+    }
+    if (unit >= u'a' && unit <= u'f') {
+        return unit - u'a' + 10;
+    }
+    if (unit >= u'A' && unit <= u'F') {
+        return unit - u'A' + 10;
+    }
+    return -1;
+}
+
+// A signed 32-bit integer: decimal with an optional sign, or hexadecimal after "$" or "0x".
+std::optional<std::int32_t> toInt32(std::u16string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == u'-' || text.front() == u'+')) {
+        negative = text.front() == u'-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.starts_with(u"$")) {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (text.starts_with(u"0x") || text.starts_with(u"0X")) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const std::int64_t limit = negative ? 0x80000000LL : 0x7FFFFFFFLL;
+    std::int64_t magnitude = 0;
+    for (char16_t unit : text) {
+        const int digit = hexDigit(unit);
+        if (digit < 0 || digit >= base) {
+            return std::nullopt;
+        }
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+// Placement arithmetic wraps like 32-bit machine arithmetic instead of overflowing.
+std::int32_t wrap32(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+std::u16string captionOf(const TickSnapshot& snapshot, const ClockSettings& settings) {
+    const PowerStatus& power = snapshot.power;
+    return DisplayPattern::dateText(settings, snapshot.now) +
+           DisplayPattern::weekdayText(settings, snapshot.now) +
+           DisplayPattern::timeText(settings, snapshot.now) + u' ' +
+           PowerText(power.acLineStatus, power.batteryPercent, power.batteryLifeTime,
+                     power.batteryFullLifeTime);
+}
+
+void placeStrip(const TickSnapshot& snapshot, const ClockSettings& settings, TickOutcome& outcome) {
+    const std::int32_t labelWidth =
+        wrap32(std::int64_t{snapshot.label.cellWidth} *
+               GlyphStrip::countGlyphs(outcome.caption, snapshot.label.glyphs));
+    const std::int32_t labelHeight = snapshot.label.cellHeight;
+    const std::int32_t width = wrap32(std::int64_t{labelWidth} + 8);
+    const bool hasSizeBox =
+        (snapshot.style & (WindowStyle::MinimizeBox | WindowStyle::MaximizeBox)) != 0;
+    const std::int64_t buttons = static_cast<std::int64_t>(snapshot.buttonX) * (hasSizeBox ? 4 : 2);
+    const std::int64_t shift = toInt32(settings.ZureText).value_or(0);
+    const WindowRect& rect = snapshot.windowRect;
+
+    outcome.width = width;
+    outcome.height = wrap32(std::int64_t{snapshot.captionY} - 1);
+    outcome.top = wrap32(std::int64_t{rect.top} + snapshot.frameY);
+    outcome.left = wrap32(std::int64_t{rect.right} - width - snapshot.frameY - buttons - 2 - shift);
+    outcome.labelLeft = wrap32(std::int64_t{width / 2} - labelWidth / 2 - 1);
+    outcome.labelTop = wrap32(std::int64_t{outcome.height / 2} - labelHeight / 2 - 1);
+    const std::int32_t room =
+        wrap32(std::int64_t{rect.right} - rect.left - snapshot.frameY - buttons - 2);
+    outcome.visible = room >= width;
+    if (outcome.visible) {
+        outcome.foregroundToRestore = snapshot.foregroundWindow;
+    }
+}
+
+} // namespace
+
+TickOutcome decideTick(const TickSnapshot& snapshot) {
+    static const ClockSettings defaults;
+    const ClockSettings& settings = snapshot.settings ? *snapshot.settings : defaults;
+
+    TickOutcome outcome;
+    if (snapshot.foregroundWindow == snapshot.ownWindow || !belongsOver(snapshot, settings)) {
+        return outcome;
+    }
+    outcome.verdict = Verdict::Place;
+    outcome.caption = captionOf(snapshot, settings);
+    placeStrip(snapshot, settings, outcome);
+    return outcome;
+}
+
+std::chrono::milliseconds nextTickDelay(std::chrono::system_clock::time_point now) {
+    using namespace std::chrono;
+    const auto sinceEpoch = now.time_since_epoch();
+    const auto intoSecond = sinceEpoch - floor<seconds>(sinceEpoch);
+    return ceil<milliseconds>(seconds{1} - intoSecond) + TickMargin;
+}

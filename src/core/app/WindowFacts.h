@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// An opaque top-level window id of the platform; 0 is no window.
+using WindowHandle = std::uint64_t;
+inline constexpr WindowHandle kNoWindow = 0;
+
+// Win32 window-style bits; other platforms fill the same bits.
+namespace WindowStyle {
+inline constexpr std::uint32_t Visible = 0x10000000;
+inline constexpr std::uint32_t Disabled = 0x08000000;
+inline constexpr std::uint32_t Border = 0x00800000;
+inline constexpr std::uint32_t DlgFrame = 0x00400000;
+inline constexpr std::uint32_t Caption = Border | DlgFrame;
+inline constexpr std::uint32_t SysMenu = 0x00080000;
+inline constexpr std::uint32_t MinimizeBox = 0x00020000;
+inline constexpr std::uint32_t MaximizeBox = 0x00010000;
+} // namespace WindowStyle
+
+struct WindowRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+
+    bool operator==(const WindowRect&) const = default;
+};
+
+// What the system says of mains and battery; 255 / 0xFFFFFFFF mean "cannot tell".
+struct PowerStatus {
+    std::uint8_t acLineStatus = 1;
+    std::uint8_t batteryPercent = 255;
+    std::uint32_t batteryLifeTime = 0xFFFFFFFF;
+    std::uint32_t batteryFullLifeTime = 0xFFFFFFFF;
+
+    bool operator==(const PowerStatus&) const = default;
+};
+
+// What the platform reports of the foreground window and the metrics of its frame. A window
+// that is gone reads as an empty title, a zero style and an empty rectangle.
+struct WindowFacts {
+    WindowHandle foregroundWindow = kNoWindow;
+    std::u16string title; // at most 254 UTF-16 units
+    std::uint32_t style = 0;
+    WindowRect windowRect;
+    std::int32_t frameY = 0;
+    std::int32_t captionY = 0;
+    std::int32_t buttonX = 0;
+};

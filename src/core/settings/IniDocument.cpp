@@ -1,0 +1,230 @@
+#include "core/settings/IniDocument.h"
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr std::u16string_view LineEnd = u"\r\n";
+
+bool isTrimmed(char16_t unit) {
+    return unit <= 0x20;
+}
+
+std::u16string_view trim(std::u16string_view text) {
+    while (!text.empty() && isTrimmed(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isTrimmed(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Upper case for the Latin letters, half- and full-width.
+char16_t foldCase(char16_t unit) {
+    if (unit >= u'a' && unit <= u'z')
+        return static_cast<char16_t>(unit - u'a' + u'A');
+    if (unit >= u'\uFF41' && unit <= u'\uFF5A')
+        return static_cast<char16_t>(unit - u'\uFF41' + u'\uFF21');
+    return unit;
+}
+
+std::u16string upperCase(std::u16string_view name) {
+    std::u16string upper(name);
+    for (char16_t& unit : upper)
+        unit = foldCase(unit);
+    return upper;
+}
+
+int digitValue(char16_t unit, int base) {
+    int value = base;
+    if (unit >= u'0' && unit <= u'9')
+        value = unit - u'0';
+    else if (base == 16 && foldCase(unit) >= u'A' && foldCase(unit) <= u'F')
+        value = foldCase(unit) - u'A' + 10;
+    return value < base ? value : -1;
+}
+
+// A 32-bit integer: optional sign, then decimal digits or "$" / "0x" and hexadecimal digits
+// (up to FFFFFFFF, which wraps to a negative number).
+std::optional<std::int64_t> parseInteger(std::u16string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == u'-' || text.front() == u'+')) {
+        negative = text.front() == u'-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.starts_with(u"$")) {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (text.starts_with(u"0x") || text.starts_with(u"0X")) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty())
+        return std::nullopt;
+    const std::int64_t limit =
+        base == 16 ? std::numeric_limits<std::uint32_t>::max()
+                   : std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+    std::int64_t value = 0;
+    for (const char16_t unit : text) {
+        const int digit = digitValue(unit, base);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > limit)
+            return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+// A written value stays on its line, so it cannot end the text or start a line of its own.
+std::u16string oneLine(std::u16string_view value) {
+    std::u16string line(value);
+    for (char16_t& unit : line) {
+        if (unit == u'\r' || unit == u'\n' || unit == u'\0')
+            unit = u' ';
+    }
+    return line;
+}
+
+// Splits at CR LF, CR or LF.
+template <typename Visit> void forEachLine(std::u16string_view text, Visit visit) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string_view::npos)
+            end = text.size();
+        visit(text.substr(start, end - start));
+        start = end;
+        if (start < text.size() && text[start] == u'\r')
+            ++start;
+        if (start < text.size() && text[start] == u'\n')
+            ++start;
+    }
+}
+
+} // namespace
+
+IniDocument IniDocument::parse(std::u16string_view text) {
+    text = text.substr(0, text.find(u'\0'));
+    IniDocument document;
+    forEachLine(text, [&document](std::u16string_view line) { document.addTextLine(trim(line)); });
+    return document;
+}
+
+void IniDocument::addTextLine(std::u16string_view line) {
+    if (line.empty() || line.front() == u';')
+        return;
+    if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
+        addSection(trim(line.substr(1, line.size() - 2)));
+        return;
+    }
+    if (sections_.empty())
+        return;
+    const std::size_t equals = line.find(u'=');
+    if (equals == std::u16string_view::npos) {
+        addLine(sections_.back(), {std::nullopt, std::u16string(line)});
+        return;
+    }
+    addLine(sections_.back(), {std::u16string(trim(line.substr(0, equals))),
+                               std::u16string(trim(line.substr(equals + 1)))});
+}
+
+IniDocument::Section& IniDocument::addSection(std::u16string_view name) {
+    lastSectionOfName_[upperCase(name)] = sections_.size();
+    return sections_.emplace_back(Section{std::u16string(name), {}, {}});
+}
+
+void IniDocument::addLine(Section& section, Line line) {
+    if (line.key)
+        section.lastLineOfKey[upperCase(*line.key)] = section.lines.size();
+    section.lines.push_back(std::move(line));
+}
+
+bool IniDocument::readBool(std::u16string_view section, std::u16string_view key,
+                           bool fallback) const {
+    const Section* found = findSection(section);
+    const Line* line = found ? findLine(*found, key) : nullptr;
+    if (!line)
+        return fallback;
+    const std::optional<std::int64_t> value = parseInteger(line->value);
+    return value ? *value != 0 : fallback;
+}
+
+std::u16string IniDocument::readString(std::u16string_view section, std::u16string_view key,
+                                       std::u16string_view fallback) const {
+    const Section* found = findSection(section);
+    const Line* line = found ? findLine(*found, key) : nullptr;
+    return std::u16string(line ? std::u16string_view(line->value) : fallback);
+}
+
+std::vector<std::u16string> IniDocument::readSection(std::u16string_view section) const {
+    std::vector<std::u16string> keys;
+    if (const Section* found = findSection(section)) {
+        for (const Line& line : found->lines)
+            keys.push_back(line.key.value_or(std::u16string()));
+    }
+    return keys;
+}
+
+bool IniDocument::hasSection(std::u16string_view section) const {
+    return findSection(section) != nullptr;
+}
+
+void IniDocument::writeString(std::u16string_view section, std::u16string_view key,
+                              std::u16string_view value) {
+    Section* found = findSection(section);
+    if (!found)
+        found = &addSection(section);
+    if (Line* line = findLine(*found, key)) {
+        line->key = std::u16string(key);
+        line->value = oneLine(value);
+        return;
+    }
+    addLine(*found, {std::u16string(key), oneLine(value)});
+}
+
+void IniDocument::writeBool(std::u16string_view section, std::u16string_view key, bool value) {
+    writeString(section, key, value ? u"1" : u"0");
+}
+
+void IniDocument::eraseSection(std::u16string_view section) {
+    const std::u16string upper = upperCase(section);
+    std::erase_if(sections_, [&upper](const Section& s) { return upperCase(s.name) == upper; });
+    lastSectionOfName_.clear();
+    for (std::size_t index = 0; index < sections_.size(); ++index)
+        lastSectionOfName_[upperCase(sections_[index].name)] = index;
+}
+
+std::u16string IniDocument::serialize() const {
+    std::u16string text;
+    for (const Section& section : sections_) {
+        text.append(u"[").append(section.name).append(u"]").append(LineEnd);
+        for (const Line& line : section.lines) {
+            if (line.key)
+                text.append(*line.key).append(u"=");
+            text.append(line.value).append(LineEnd);
+        }
+        text.append(LineEnd);
+    }
+    return text;
+}
+
+const IniDocument::Section* IniDocument::findSection(std::u16string_view name) const {
+    const auto found = lastSectionOfName_.find(upperCase(name));
+    return found == lastSectionOfName_.end() ? nullptr : &sections_[found->second];
+}
+
+IniDocument::Section* IniDocument::findSection(std::u16string_view name) {
+    return const_cast<Section*>(std::as_const(*this).findSection(name));
+}
+
+const IniDocument::Line* IniDocument::findLine(const Section& section, std::u16string_view key) {
+    const auto found = section.lastLineOfKey.find(upperCase(key));
+    return found == section.lastLineOfKey.end() ? nullptr : &section.lines[found->second];
+}
+
+IniDocument::Line* IniDocument::findLine(Section& section, std::u16string_view key) {
+    return const_cast<Line*>(findLine(std::as_const(section), key));
+}

@@ -1,0 +1,271 @@
+#include "core/settings/SettingsFile.h"
+
+#include "core/settings/AddPath.h"
+#include "core/settings/FldTools.h"
+#include "core/settings/IniDocument.h"
+#include "core/settings/TextCodec.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::u16string_view DisplaySection = u"Display";
+constexpr std::u16string_view RmvListSection = u"RmvList";
+constexpr int FolderKind = 0;
+
+// What a read of the settings file found; `reason` is empty when all of it was read.
+struct FileContent {
+    bool exists = false;
+    std::string bytes;
+    std::u16string reason;
+};
+
+std::u16string reasonText(int errorNumber) {
+    if (errorNumber == 0)
+        return u"input/output error";
+    return TextCodec::fromUtf8(std::generic_category().message(errorNumber));
+}
+
+std::u16string reasonText(const std::error_code& error) {
+    return TextCodec::fromUtf8(error.message());
+}
+
+std::u16string failureText(std::u16string_view action, const fs::path& file,
+                           std::u16string_view reason) {
+    return std::u16string(action) + u" the settings file \"" + TextCodec::fromPath(file) + u"\": " +
+           std::u16string(reason);
+}
+
+// Reads up to MaxFileBytes; a longer file is cut there and reported.
+void readRegularFile(const fs::path& file, FileContent& content) {
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        content.reason = reasonText(errno);
+        return;
+    }
+    std::array<char, 64 * 1024> chunk{};
+    while (content.bytes.size() <= SettingsFile::MaxFileBytes) {
+        errno = 0;
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        content.bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) {
+            content.reason = reasonText(errno);
+            return;
+        }
+        if (!in)
+            break;
+    }
+    if (content.bytes.size() <= SettingsFile::MaxFileBytes)
+        return;
+    content.bytes.resize(SettingsFile::MaxFileBytes);
+    content.reason = u"it is larger than 16 MiB; only its beginning was read";
+}
+
+// Opens nothing but a regular file, so that a FIFO or a device cannot block the program.
+FileContent readFile(const fs::path& file) {
+    FileContent content;
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (status.type() == fs::file_type::not_found)
+        return content;
+    content.exists = true;
+    if (error)
+        content.reason = reasonText(error);
+    else if (fs::is_directory(status))
+        content.reason = u"it is a folder";
+    else if (!fs::is_regular_file(status))
+        content.reason = u"it is not a regular file";
+    else
+        readRegularFile(file, content);
+    return content;
+}
+
+ClockSettings settingsFrom(const IniDocument& ini) {
+    const ClockSettings defaults;
+    ClockSettings settings;
+    settings.YYYYDisp = ini.readBool(DisplaySection, u"YYYY", defaults.YYYYDisp);
+    settings.MMDDDisp = ini.readBool(DisplaySection, u"MMDD", defaults.MMDDDisp);
+    settings.WeekDisp = ini.readBool(DisplaySection, u"Week", defaults.WeekDisp);
+    settings.SecDisp = ini.readBool(DisplaySection, u"Sec", defaults.SecDisp);
+    settings.ZureText = ini.readString(DisplaySection, u"Zure", defaults.ZureText);
+    for (const std::u16string& key : ini.readSection(RmvListSection))
+        settings.RmvList.push_back(ini.readString(RmvListSection, key, u""));
+    return settings;
+}
+
+// "RMV" and n, zero-padded to at least four digits.
+std::u16string rmvKey(std::size_t n) {
+    std::u16string digits = TextCodec::fromUtf8(std::to_string(n));
+    if (digits.size() < 4)
+        digits.insert(0, 4 - digits.size(), u'0');
+    return u"RMV" + digits;
+}
+
+void writeSettings(IniDocument& ini, const ClockSettings& settings,
+                   std::u16string_view digitalFile) {
+    ini.writeBool(DisplaySection, u"YYYY", settings.YYYYDisp);
+    ini.writeBool(DisplaySection, u"MMDD", settings.MMDDDisp);
+    ini.writeBool(DisplaySection, u"Week", settings.WeekDisp);
+    ini.writeBool(DisplaySection, u"Sec", settings.SecDisp);
+    ini.writeString(DisplaySection, u"Zure", settings.ZureText);
+    ini.writeString(DisplaySection, u"DigitalFile", digitalFile);
+    ini.eraseSection(RmvListSection);
+    for (std::size_t n = 1; n <= settings.RmvList.size(); ++n)
+        ini.writeString(RmvListSection, rmvKey(n), settings.RmvList[n - 1]);
+}
+
+// The text in the encoding it was read in; a Shift-JIS file that cannot hold a character
+// of it becomes UTF-8 with a byte-order mark rather than lose that character. So does a
+// Shift-JIS text whose bytes would read back as UTF-8 (its only non-UTF-8 bytes were on
+// lines the save drops), which would turn its other characters into different ones.
+std::string encodeForFile(std::u16string_view text, TextEncoding encoding) {
+    EncodedText encoded = TextCodec::encode(text, encoding);
+    if (encoding == TextEncoding::ShiftJis &&
+        (!encoded.lossless || TextCodec::decode(encoded.bytes).text != text))
+        encoded = TextCodec::encode(text, TextEncoding::Utf8Bom);
+    return encoded.bytes;
+}
+
+// A name beside `target` that no entry has yet.
+fs::path temporaryPathBeside(const fs::path& target) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (;;) {
+        fs::path candidate = target;
+        candidate += ".tmp" + std::to_string(random() % 1000000000);
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(candidate, error)))
+            return candidate;
+    }
+}
+
+std::u16string writeNewFile(const fs::path& file, const std::string& bytes) {
+    errno = 0;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return reasonText(errno);
+    errno = 0;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out)
+        return reasonText(errno);
+    errno = 0;
+    out.close();
+    if (out.fail())
+        return reasonText(errno);
+    return {};
+}
+
+// Writes `bytes` to a new file beside `target` and renames it over `target`, which keeps
+// its permissions. Returns the reason of a failure, after which `target` is unchanged.
+std::u16string replaceFile(const fs::path& target, const std::string& bytes, bool targetExists) {
+    std::error_code error;
+    const fs::perms permissions =
+        targetExists ? fs::status(target, error).permissions() : fs::perms::unknown;
+    if (error)
+        return reasonText(error);
+    const fs::path temporary = temporaryPathBeside(target);
+    std::u16string reason = writeNewFile(temporary, bytes);
+    if (reason.empty() && targetExists) {
+        fs::permissions(temporary, permissions, fs::perm_options::replace, error);
+        if (error)
+            reason = reasonText(error);
+    }
+    if (reason.empty()) {
+        fs::rename(temporary, target, error);
+        if (error)
+            reason = reasonText(error);
+    }
+    if (!reason.empty())
+        fs::remove(temporary, error);
+    return reason;
+}
+
+// A link is followed, so that the file it names is replaced and the link stays.
+fs::path resolveLink(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(file, error)))
+        return file;
+    const fs::path target = fs::canonical(file, error);
+    return error ? file : target;
+}
+
+fs::path configHome() {
+    const char* configured = std::getenv("XDG_CONFIG_HOME");
+    if (configured && fs::path(configured).is_absolute())
+        return configured;
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return fs::path(home) / ".config";
+    return {};
+}
+
+bool ensureFolder(const fs::path& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error))
+        return true;
+    fs::create_directories(folder, error);
+    return fs::is_directory(folder, error);
+}
+
+} // namespace
+
+namespace SettingsFile {
+
+fs::path settingsFolder(const fs::path& programFolder) {
+    const std::u16string beside = JoinPath(TextCodec::fromPath(programFolder), FolderName);
+    const fs::path besidePath = TextCodec::toPath(beside);
+    std::error_code error;
+    if (PathExists(beside, FolderKind) || fs::create_directory(besidePath, error))
+        return besidePath;
+    const fs::path home = configHome();
+    if (home.empty())
+        return besidePath;
+    const fs::path fallback = home / "hovra" / TextCodec::toPath(FolderName);
+    return ensureFolder(fallback) ? fallback : besidePath;
+}
+
+fs::path settingsFilePath(const fs::path& programFolder) {
+    return settingsFolder(programFolder) / TextCodec::toPath(FileName);
+}
+
+LoadedSettings load(const fs::path& programFolder) {
+    return read(settingsFilePath(programFolder));
+}
+
+LoadedSettings read(const fs::path& file) {
+    const FileContent content = readFile(file);
+    const IniDocument ini = IniDocument::parse(TextCodec::decode(content.bytes).text);
+    LoadedSettings loaded;
+    loaded.settings = settingsFrom(ini);
+    loaded.digitalFile = ini.readString(DisplaySection, u"DigitalFile", u"");
+    if (!content.reason.empty())
+        loaded.error = failureText(u"Cannot read", file, content.reason);
+    return loaded;
+}
+
+std::u16string save(const fs::path& file, const ClockSettings& settings,
+                    std::u16string_view digitalFile) {
+    const fs::path target = resolveLink(file);
+    const FileContent existing = readFile(target);
+    if (!existing.reason.empty())
+        return failureText(u"Cannot save", target, existing.reason);
+    const DecodedText decoded = existing.exists ? TextCodec::decode(existing.bytes)
+                                                : DecodedText{{}, TextCodec::newFileEncoding()};
+    IniDocument ini = IniDocument::parse(decoded.text);
+    writeSettings(ini, settings, digitalFile);
+    const std::u16string reason =
+        replaceFile(target, encodeForFile(ini.serialize(), decoded.encoding), existing.exists);
+    return reason.empty() ? reason : failureText(u"Cannot save", target, reason);
+}
+
+} // namespace SettingsFile

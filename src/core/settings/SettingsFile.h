@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/settings/ClockSettings.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// What loading the settings file gives: the settings, the picture file named for the glyph
+// strip, and why the file could not be read (empty when it was read or does not exist).
+struct LoadedSettings {
+    ClockSettings settings;
+    std::u16string digitalFile;
+    std::u16string error;
+};
+
+// The clock's settings file, INI/Hovra.INI beside the program.
+namespace SettingsFile {
+inline constexpr std::u16string_view FolderName = u"INI";
+inline constexpr std::u16string_view FileName = u"Hovra.INI";
+// Larger files are read only this far and reported as an error.
+inline constexpr std::size_t MaxFileBytes = 16 * 1024 * 1024;
+
+// INI beside the program, created when missing. When it can be neither found nor created:
+// $XDG_CONFIG_HOME/hovra/INI (default ~/.config/hovra/INI), created when missing.
+std::filesystem::path settingsFolder(const std::filesystem::path& programFolder);
+
+// Hovra.INI in settingsFolder(programFolder).
+std::filesystem::path settingsFilePath(const std::filesystem::path& programFolder);
+
+// The settings of the program in `programFolder`; a missing file gives the defaults and is
+// not created.
+LoadedSettings load(const std::filesystem::path& programFolder);
+
+// The settings in `file`: defaults where a key is missing or unreadable, every default and
+// an error text when the file exists but cannot be read.
+LoadedSettings read(const std::filesystem::path& file);
+
+// Writes `settings` and `digitalFile` into `file`, keeping the file's other sections and
+// keys and its encoding. The new text goes to a new file beside it that then replaces it,
+// with the old file's permissions. Returns an empty text when saved, else the path and the
+// reason; the old file is then unchanged.
+std::u16string save(const std::filesystem::path& file, const ClockSettings& settings,
+                    std::u16string_view digitalFile);
+} // namespace SettingsFile

@@ -1,0 +1,37 @@
+#include "platform/Platform.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool hasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+bool displayAnswers() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
+} // namespace
+
+// The clock reads and places X11 windows, so it runs on an X server (XWayland included).
+std::string platformStartProblem() {
+    if (hasEnv("DISPLAY")) {
+        if (displayAnswers()) {
+            return {};
+        }
+        return std::string("cannot open the X11 display ") + std::getenv("DISPLAY") +
+               "; Hovra needs an X11 (or XWayland) display.";
+    }
+    if (hasEnv("WAYLAND_DISPLAY")) {
+        return "this Wayland session has no X11 display; Hovra needs an X11 (or XWayland) "
+               "display, so set DISPLAY or enable XWayland.";
+    }
+    return "no X11 display (DISPLAY is not set); Hovra needs an X11 (or XWayland) display.";
+}

@@ -1,0 +1,45 @@
+#include "core/app/AppIdentity.h"
+#include "core/settings/SettingsFile.h"
+#include "platform/Platform.h"
+#include "qt/app/Main.h"
+#include "qt/app/ProgramIcon.h"
+#include "qt/dialogs/JapaneseFont.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (const std::string problem = platformStartProblem(); !problem.empty()) {
+        std::fprintf(stderr, "hovra: %s\n", problem.c_str());
+        return 2;
+    }
+    // The window is placed in X11 screen pixels: always the xcb backend, never scaled.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCALE_FACTOR");
+
+    std::unique_ptr<Platform> platform = createPlatform();
+    if (!platform->acquireSingleInstance(AppIdentity::MutexName)) {
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Hovra"));
+    QApplication::setDesktopFileName(QStringLiteral("hovra"));
+    QApplication::setWindowIcon(ProgramIcon::icon());
+    QApplication::setQuitOnLastWindowClosed(false);
+    JapaneseFont::installSubstitutes();
+
+    const std::filesystem::path programFolder = platform->programFolder();
+    QPointer<TfmHovra> fmHovra =
+        new TfmHovra(*platform, [programFolder] { return SettingsFile::load(programFolder); });
+    QObject::connect(fmHovra, &QObject::destroyed, &app, &QApplication::quit);
+    fmHovra->show();
+    const int status = QApplication::exec();
+    delete fmHovra.data();
+    return status;
+}

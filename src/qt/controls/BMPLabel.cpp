@@ -1,0 +1,242 @@
+#include "qt/controls/BMPLabel.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+QImage toQImage(const RgbImage& image) {
+    QImage result(image.width, image.height, QImage::Format_RGB32);
+    for (std::int32_t y = 0; y < image.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (std::int32_t x = 0; x < image.width; ++x) {
+            line[x] = 0xFF000000u | image.at(x, y);
+        }
+    }
+    return result;
+}
+
+RgbImage fromQImage(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    RgbImage result(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            result.at(x, y) = line[x] & 0x00FFFFFFu;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TBitmapLabel::TBitmapLabel(QWidget* parent) : QWidget(parent) {
+    // Opaque: nothing beneath the label is painted before it paints itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(100, 20);
+    WatchParent();
+}
+
+TBitmapLabel::~TBitmapLabel() = default;
+
+void TBitmapLabel::Apply(Repaint repaint) {
+    if (repaint == Repaint::None) {
+        return;
+    }
+    if (repaint == Repaint::EraseBackground) {
+        FEraseOnNextPaint = true;
+    }
+    update();
+}
+
+void TBitmapLabel::SetAutoSize(bool value) {
+    Apply(FModel.setAutoSize(value));
+}
+
+void TBitmapLabel::SetBaseBitmap(const RgbImage* value) {
+    if (value == &FModel.baseBitmap()) {
+        return;
+    }
+    Apply(FModel.setBaseBitmap(value != nullptr ? *value : RgbImage{}));
+}
+
+bool TBitmapLabel::LoadBaseBitmapFromFile(const QString& fileName, QString* error) {
+    // Only a plain file is opened: a FIFO would wait for a writer and freeze the program.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile()) {
+        if (error != nullptr) {
+            *error = info.isDir() ? QStringLiteral("It is a folder, not a picture")
+                                  : QStringLiteral("It is not a regular file");
+        }
+        return false;
+    }
+    QImageReader reader(fileName, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        if (error != nullptr) {
+            *error = reader.errorString();
+        }
+        return false;
+    }
+    Apply(FModel.loadBaseBitmapInPlace(fromQImage(image)));
+    return true;
+}
+
+void TBitmapLabel::SetBitmapString(std::u16string_view value) {
+    Apply(FModel.setBitmapString(value));
+}
+
+void TBitmapLabel::SetCaption(std::u16string_view value) {
+    Apply(FModel.setCaption(value));
+}
+
+void TBitmapLabel::SetStretchMode(TStretchMode value) {
+    Apply(FModel.setStretchMode(value));
+}
+
+void TBitmapLabel::SetAlign(TAlign value) {
+    if (value == FAlign) {
+        return;
+    }
+    FAlign = value;
+    Realign();
+    update();
+}
+
+void TBitmapLabel::SetShowHint(bool value) {
+    FShowHint = value;
+    setToolTip(FShowHint ? FHint : QString());
+}
+
+void TBitmapLabel::SetHint(const QString& hint) {
+    FHint = hint;
+    setToolTip(FShowHint ? FHint : QString());
+}
+
+QColor TBitmapLabel::Color() const {
+    return palette().color(QPalette::Window);
+}
+
+LabelFace TBitmapLabel::Face() const {
+    const GlyphStrip::CellSize cell = FModel.cellSize();
+    return LabelFace{FModel.bitmapString(), cell.width, cell.height};
+}
+
+PaintPlan TBitmapLabel::Plan() const {
+    return FModel.planPaint(LabelSize{width(), height()}, FAlign == TAlign::alNone);
+}
+
+void TBitmapLabel::FitToCaption() {
+    const PaintPlan plan = Plan();
+    if (!plan.resizeFirst && plan.resizeAfter) {
+        resize(plan.resizeAfter->width, plan.resizeAfter->height);
+    }
+}
+
+void TBitmapLabel::paintEvent(QPaintEvent*) {
+    QPainter canvas(this);
+    Paint(canvas);
+}
+
+void TBitmapLabel::Paint(QPainter& canvas) {
+    if (FEraseOnNextPaint) {
+        FEraseOnNextPaint = false;
+        canvas.fillRect(rect(), parentWidget() != nullptr
+                                    ? parentWidget()->palette().color(QPalette::Window)
+                                    : Color());
+    }
+    const PaintPlan plan = Plan();
+    if (plan.resizeFirst) {
+        resize(plan.resizeFirst->width, plan.resizeFirst->height);
+    }
+    if (plan.fillWithColor) {
+        canvas.fillRect(rect(), Color());
+        return;
+    }
+    const RgbImage strip = FModel.composeCaption();
+    if (plan.resizeAfter) {
+        resize(plan.resizeAfter->width, plan.resizeAfter->height);
+    }
+    const RgbImage drawn = scaleNearest(strip, plan.destination);
+    if (!drawn.empty()) {
+        canvas.drawImage(QPoint(0, 0), toQImage(drawn));
+    }
+}
+
+void TBitmapLabel::mousePressEvent(QMouseEvent* event) {
+    FPressed = event->button() == Qt::LeftButton;
+    emit MouseDown(event->button(), event->position().toPoint());
+    if (event->button() == Qt::RightButton && FPopupMenu != nullptr) {
+        FPopupMenu->popup(event->globalPosition().toPoint());
+    }
+}
+
+void TBitmapLabel::mouseMoveEvent(QMouseEvent* event) {
+    emit MouseMove(event->position().toPoint());
+}
+
+void TBitmapLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = FPressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    FPressed = false;
+    emit MouseUp(event->button(), event->position().toPoint());
+    if (click) {
+        emit Click();
+    }
+}
+
+void TBitmapLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click is a press too, as for every control.
+    emit MouseDown(event->button(), event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        emit DblClick();
+    }
+}
+
+bool TBitmapLabel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        Realign();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TBitmapLabel::WatchParent() {
+    if (parentWidget() != nullptr) {
+        parentWidget()->installEventFilter(this);
+    }
+}
+
+void TBitmapLabel::Realign() {
+    if (FAlign == TAlign::alNone || parentWidget() == nullptr) {
+        return;
+    }
+    const QRect area = parentWidget()->contentsRect();
+    switch (FAlign) {
+    case TAlign::alTop:
+        setGeometry(area.left(), area.top(), area.width(), height());
+        break;
+    case TAlign::alBottom:
+        setGeometry(area.left(), area.bottom() + 1 - height(), area.width(), height());
+        break;
+    case TAlign::alLeft:
+        setGeometry(area.left(), area.top(), width(), area.height());
+        break;
+    case TAlign::alRight:
+        setGeometry(area.right() + 1 - width(), area.top(), width(), area.height());
+        break;
+    case TAlign::alClient:
+        setGeometry(area);
+        break;
+    case TAlign::alNone:
+        break;
+    }
+}

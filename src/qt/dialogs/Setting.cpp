@@ -1,0 +1,376 @@
+#include "qt/dialogs/Setting.h"
+
+#include "core/app/AppIdentity.h"
+#include "core/settings/SettingsFile.h"
+#include "qt/app/ProgramIcon.h"
+#include "qt/controls/EllipsEd.h"
+#include "qt/controls/SaNumEdit.h"
+#include "qt/dialogs/ClickCheckBox.h"
+#include "qt/dialogs/DialogFrame.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QWindow>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace {
+
+constexpr int ClientWidth = 437;
+constexpr int ClientHeight = 453;
+constexpr int TitleRowHeight = 12;
+
+QString toQString(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+QString programTitle() {
+    return QString::fromStdU16String(std::u16string(AppIdentity::ProgramName));
+}
+
+// Rows of the title list are exactly one line of the 12-pixel font high.
+class FixedRowHeight : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), TitleRowHeight};
+    }
+};
+
+// Runs a handler on every double click inside the list, on an item or below the last one.
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QObject* parent, std::function<void()> onDoubleClick)
+        : QObject(parent), FOnDoubleClick(std::move(onDoubleClick)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            FOnDoubleClick();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FOnDoubleClick;
+};
+
+template <typename Widget> Widget* place(Widget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QPushButton* makeButton(const QString& caption, QWidget* parent, int left, int top, int width,
+                        int height) {
+    return place(new QPushButton(caption, parent), left, top, width, height);
+}
+
+// Labels size themselves to their text, never below their laid-out size.
+QLabel* makeLabel(const QString& caption, QWidget* parent, int left, int top, int width,
+                  int height) {
+    auto* label = new QLabel(caption, parent);
+    const QSize text = label->sizeHint();
+    return place(label, left, top, std::max(width, text.width()), std::max(height, text.height()));
+}
+
+// A group box in the classic look: an etched frame with the title set into its top line.
+QGroupBox* makeGroupBox(const QString& title, QWidget* parent, int left, int top, int width,
+                        int height) {
+    auto* group = place(new QGroupBox(title, parent), left, top, width, height);
+    group->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 2px groove palette(mid); margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0px 1px; }"));
+    return group;
+}
+
+} // namespace
+
+const QString TfmSetting::EmptyTitleMessage =
+    QStringLiteral("ウインドウタイトルを入力して下さい。");
+
+TfmSetting::TfmSetting(std::filesystem::path settingsFile, QWidget* owner)
+    : QDialog(owner), FSettingsFile(std::move(settingsFile)) {
+    DialogFrame::setUp(*this, QStringLiteral("Hovra設定"), ClientWidth, ClientHeight);
+    setWindowIcon(ProgramIcon::icon());
+    createControls();
+    setTabOrder();
+    FormCreate();
+}
+
+TfmSetting::~TfmSetting() = default;
+
+void TfmSetting::createControls() {
+    createDisplayGroup();
+    createButtonPanel();
+    createExclusionGroup();
+}
+
+void TfmSetting::createDisplayGroup() {
+    GroupBox1 = makeGroupBox(QStringLiteral("表示関連"), this, 0, 0, ClientWidth, 209);
+
+    cboxMMDDDisp =
+        place(new TClickCheckBox(QStringLiteral("日付を表示"), GroupBox1), 24, 14, 120, 20);
+    cboxYYYYDisp =
+        place(new TClickCheckBox(QStringLiteral("年も表示"), GroupBox1), 141, 14, 120, 20);
+    cboxYYYYDisp->setEnabled(false);
+    cboxWeekDisp =
+        place(new TClickCheckBox(QStringLiteral("曜日を表示"), GroupBox1), 24, 46, 120, 20);
+    cboxSecDisp = place(new TClickCheckBox(QStringLiteral("秒を表示"), GroupBox1), 24, 80, 120, 20);
+    connect(cboxMMDDDisp, &TClickCheckBox::Click, this, &TfmSetting::cboxMMDDClick);
+
+    // The bitmap-font row is kept but never shown: its value is read and written back as is.
+    Label2 = makeLabel(QStringLiteral("ビットマップフォント"), GroupBox1, 25, 120, 96, 12);
+    Label2->setVisible(false);
+    edtDigitalFile = place(new TEllipsesEdit(GroupBox1), 129, 116, 296, 20);
+    edtDigitalFile->SetEditStyle(TEditStyle::esAlwaysEllipses);
+    edtDigitalFile->SetColor(clWhite);
+    edtDigitalFile->SetDeactiveColor(clWhite);
+    edtDigitalFile->SetOnButtonClick([this](QObject*) { edtDigitalFileButtonClick(); });
+    edtDigitalFile->Loaded();
+    edtDigitalFile->setVisible(false);
+
+    Label3 = makeLabel(QStringLiteral("表示領域を左に"), GroupBox1, 25, 152, 81, 12);
+    // A whole number of at most three digits, no sign.
+    edtZure = place(new TSaNumEdit(GroupBox1), 129, 148, 49, 20);
+    edtZure->SetIntegerLength(3);
+    edtZure->SetDecimalLength(0);
+    edtZure->SetMinus(false);
+    edtZure->SetImeMode(imDisable);
+    edtZure->setCursor(Qt::IBeamCursor);
+    Label4 = makeLabel(QStringLiteral("ドットずらして表示"), GroupBox1, 185, 152, 91, 12);
+}
+
+void TfmSetting::createButtonPanel() {
+    Panel1 = place(new QFrame(this), 0, 412, ClientWidth, 41);
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    btnSave = makeButton(QStringLiteral("保存"), Panel1, 141, 8, 75, 25);
+    btnSave->setDefault(true);
+    btnCancel = makeButton(QStringLiteral("キャンセル"), Panel1, 221, 8, 75, 25);
+    connect(btnSave, &QPushButton::clicked, this, &TfmSetting::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfmSetting::btnCancelClick);
+}
+
+void TfmSetting::createExclusionGroup() {
+    GroupBox2 = makeGroupBox(QStringLiteral("除外リスト"), this, 0, 209, ClientWidth, 203);
+    Label1 = makeLabel(QStringLiteral("Windowﾀｲﾄﾙ"), GroupBox2, 8, 16, 65, 12);
+    edtTtl = place(new QLineEdit(GroupBox2), 80, 12, 209, 20);
+    btnAdd = makeButton(QStringLiteral("追加"), GroupBox2, 88, 36, 44, 20);
+    btnCan = makeButton(QStringLiteral("ｷｬﾝｾﾙ"), GroupBox2, 136, 36, 44, 20);
+    btnCan->setEnabled(false);
+    btnDel = makeButton(QStringLiteral("削除"), GroupBox2, 184, 36, 44, 20);
+    btnDel->setEnabled(false);
+
+    lboxTitle = place(new QListWidget(GroupBox2), 2, 63, 433, 138);
+    lboxTitle->setSelectionMode(QAbstractItemView::SingleSelection);
+    lboxTitle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lboxTitle->setSortingEnabled(false);
+    lboxTitle->setUniformItemSizes(true);
+    lboxTitle->setItemDelegate(new FixedRowHeight(lboxTitle));
+    lboxTitle->setAttribute(Qt::WA_InputMethodEnabled, false);
+    lboxTitle->viewport()->installEventFilter(
+        new DoubleClickFilter(lboxTitle, [this] { lboxTitleDblClick(); }));
+
+    connect(btnAdd, &QPushButton::clicked, this, &TfmSetting::btnAddClick);
+    connect(btnCan, &QPushButton::clicked, this, &TfmSetting::btnCanClick);
+    connect(btnDel, &QPushButton::clicked, this, &TfmSetting::btnDelClick);
+}
+
+void TfmSetting::setTabOrder() {
+    // Window: GroupBox1, Panel1, GroupBox2; inside each group its own order.
+    const QWidget* chain[] = {edtZure,     edtDigitalFile, cboxMMDDDisp, cboxYYYYDisp, cboxWeekDisp,
+                              cboxSecDisp, btnSave,        btnCancel,    edtTtl,       lboxTitle,
+                              btnAdd,      btnCan,         btnDel};
+    for (std::size_t i = 1; i < std::size(chain); ++i) {
+        QWidget::setTabOrder(const_cast<QWidget*>(chain[i - 1]), const_cast<QWidget*>(chain[i]));
+    }
+    edtZure->setFocus();
+}
+
+void TfmSetting::FormCreate() {
+    // A file that cannot be read still opens the dialog, with what could be read; the reason
+    // is shown once the dialog is on the screen.
+    const LoadedSettings loaded = SettingsFile::read(FSettingsFile);
+    loadControls(loaded.settings, loaded.digitalFile);
+    FLoadError = toQString(loaded.error);
+}
+
+void TfmSetting::loadControls(const ClockSettings& settings, const std::u16string& digitalFile) {
+    cboxYYYYDisp->setChecked(settings.YYYYDisp);
+    cboxMMDDDisp->setChecked(settings.MMDDDisp);
+    cboxWeekDisp->setChecked(settings.WeekDisp);
+    cboxSecDisp->setChecked(settings.SecDisp);
+    edtDigitalFile->setText(toQString(digitalFile));
+    lboxTitle->clear();
+    for (const std::u16string& title : settings.RmvList) {
+        appendTitle(toQString(title));
+    }
+    edtZure->setText(toQString(settings.ZureText));
+    cboxYYYYDisp->setEnabled(cboxMMDDDisp->Checked());
+}
+
+ClockSettings TfmSetting::settingsToSave() const {
+    ClockSettings settings;
+    // The year is never saved as shown without the date.
+    settings.YYYYDisp = cboxYYYYDisp->Checked() && cboxMMDDDisp->Checked();
+    settings.MMDDDisp = cboxMMDDDisp->Checked();
+    settings.WeekDisp = cboxWeekDisp->Checked();
+    settings.SecDisp = cboxSecDisp->Checked();
+    settings.ZureText = edtZure->text().toStdU16String();
+    for (int row = 0; row < lboxTitle->count(); ++row) {
+        settings.RmvList.push_back(lboxTitle->item(row)->text().toStdU16String());
+    }
+    return settings;
+}
+
+void TfmSetting::appendTitle(const QString& title) {
+    lboxTitle->addItem(title);
+}
+
+int TfmSetting::selectedTitleRow() const {
+    const QList<QListWidgetItem*> selected = lboxTitle->selectedItems();
+    return selected.isEmpty() ? -1 : lboxTitle->row(selected.first());
+}
+
+bool TfmSetting::isChangingEntry() const {
+    return btnCan->isEnabled();
+}
+
+void TfmSetting::cboxMMDDClick() {
+    cboxYYYYDisp->setEnabled(cboxMMDDDisp->Checked());
+}
+
+void TfmSetting::lboxTitleDblClick() {
+    const int row = selectedTitleRow();
+    if (row < 0) {
+        return;
+    }
+    edtTtl->setText(lboxTitle->item(row)->text());
+    btnCan->setEnabled(true);
+    btnDel->setEnabled(true);
+    btnAdd->setText(QStringLiteral("変更"));
+    edtTtl->setFocus();
+}
+
+void TfmSetting::btnAddClick() {
+    const QString title = edtTtl->text();
+    if (title.isEmpty()) {
+        showEmptyTitleMessage();
+        return;
+    }
+    if (isChangingEntry()) {
+        const int row = selectedTitleRow();
+        if (row < 0) {
+            // Nothing left selected to change: keep the typed title and the mode.
+            QApplication::beep();
+            return;
+        }
+        lboxTitle->item(row)->setText(title);
+    } else {
+        appendTitle(title);
+    }
+    btnCanClick();
+}
+
+void TfmSetting::btnCanClick() {
+    btnAdd->setText(QStringLiteral("追加"));
+    btnDel->setEnabled(false);
+    btnCan->setEnabled(false);
+    edtTtl->clear();
+}
+
+void TfmSetting::btnDelClick() {
+    const int row = selectedTitleRow();
+    if (row < 0) {
+        QApplication::beep();
+        return;
+    }
+    delete lboxTitle->takeItem(row);
+    btnCanClick();
+}
+
+void TfmSetting::showEmptyTitleMessage() {
+    setStaysOnTop(false);
+    QMessageBox message(QMessageBox::NoIcon, programTitle(), EmptyTitleMessage, QMessageBox::Ok,
+                        this);
+    message.exec();
+    // From now on the dialog stays above other programs' windows until it closes.
+    setStaysOnTop(true);
+    activateWindow();
+    edtTtl->setFocus();
+}
+
+void TfmSetting::setStaysOnTop(bool onTop) {
+    // Changed on the native window so that the shown modal dialog is not hidden and re-shown.
+    QWindow* window = windowHandle();
+    if (window == nullptr) {
+        return;
+    }
+    window->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (onTop) {
+        window->raise();
+    }
+}
+
+void TfmSetting::edtDigitalFileButtonClick() {
+    if (OpenDialog1 == nullptr) {
+        // Made on first use only: the row is hidden, so most dialogs never need it.
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setNameFilter(QStringLiteral("BMP (*.bmp)"));
+        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    }
+    OpenDialog1->selectFile(edtDigitalFile->text());
+    if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
+        edtDigitalFile->setText(OpenDialog1->selectedFiles().first());
+    }
+}
+
+void TfmSetting::btnSaveClick() {
+    const std::u16string error = SettingsFile::save(FSettingsFile, settingsToSave(),
+                                                    edtDigitalFile->text().toStdU16String());
+    if (!error.empty()) {
+        // Nothing was written; the dialog stays as it was so that no edit is lost.
+        showError(toQString(error));
+        return;
+    }
+    accept();
+}
+
+void TfmSetting::btnCancelClick() {
+    reject();
+}
+
+void TfmSetting::showError(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, programTitle(), message, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TfmSetting::keyPressEvent(QKeyEvent* event) {
+    // Esc is not a way out of this dialog; only "キャンセル" and the close box are.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfmSetting::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!FLoadError.isEmpty() && !FLoadErrorShown) {
+        FLoadErrorShown = true;
+        QMetaObject::invokeMethod(
+            this, [this] { showError(FLoadError); }, Qt::QueuedConnection);
+    }
+}
