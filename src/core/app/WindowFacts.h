@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // An opaque top-level window id of the platform; 0 is no window.
@@ -48,4 +49,10 @@ struct WindowFacts {
     std::int32_t frameY = 0;
     std::int32_t captionY = 0;
     std::int32_t buttonX = 0;
+    // Where the system reports them (the title bars Windows draws), in screen pixels: the
+    // bounding rectangle of the caption buttons as drawn, and the visible frame (the window's
+    // rectangle without its invisible resize borders). Empty where nothing is reported: a
+    // minimised window, a title bar the program draws itself, Wine, X11.
+    std::optional<WindowRect> captionButtons;
+    std::optional<WindowRect> visibleFrame;
 };
