@@ -185,8 +185,11 @@ std::u16string replaceFile(const fs::path& target, const std::string& bytes, boo
         if (error)
             reason = reasonText(error);
     }
-    if (!reason.empty())
+    if (!reason.empty()) {
+        // A copy made read-only (Windows) could not be removed otherwise.
+        fs::permissions(temporary, fs::perms::owner_write, fs::perm_options::add, error);
         fs::remove(temporary, error);
+    }
     return reason;
 }
 
