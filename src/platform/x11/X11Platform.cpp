@@ -27,10 +27,13 @@ void X11Platform::restoreForeground(WindowHandle) {}
 bool X11Platform::acquireSingleInstance(std::u16string_view name) {
     lock_ = std::make_unique<InstanceLock>();
     const InstanceLock::Result result = lock_->acquire(name);
+    // With no private folder anywhere the clock still runs: a missing lock must not keep the
+    // user from their clock, only from a second one.
     if (result == InstanceLock::Result::Failed) {
-        std::cerr << "hovra: cannot take the single-instance lock: " << lock_->error() << '\n';
+        std::cerr << "hovra: no private folder for the single-instance lock, running without it ("
+                  << lock_->error() << ")\n";
     }
-    return result == InstanceLock::Result::Acquired;
+    return result != InstanceLock::Result::HeldElsewhere;
 }
 
 std::filesystem::path X11Platform::programFolder() {

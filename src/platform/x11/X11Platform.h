@@ -23,8 +23,8 @@ public:
     LocalTime localTime(std::chrono::system_clock::time_point when) override;
     // Nothing to hand back: the strip never takes the focus on X11.
     void restoreForeground(WindowHandle window) override;
-    // A lock that cannot be made at all (a link or a foreign folder in its place) is reported
-    // on stderr and counts as not acquired.
+    // False only when another instance holds the lock. When no private folder for it exists
+    // at all, one line on stderr says so and the clock runs without it.
     bool acquireSingleInstance(std::u16string_view name) override;
     std::filesystem::path programFolder() override;
 
