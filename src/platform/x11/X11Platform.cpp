@@ -1,7 +1,4 @@
 #include "platform/x11/X11Platform.h"
-#include "platform/x11/LocalZone.h"
-
-#include <ctime>
 
 #include <iostream>
 #include <system_error>
@@ -18,8 +15,7 @@ PowerStatus X11Platform::readPower() {
 }
 
 LocalTime X11Platform::localTime(std::chrono::system_clock::time_point when) {
-    LocalZone::refresh();
-    return LocalZone::toLocalTime(when);
+    return zone_.toLocalTime(when);
 }
 
 void X11Platform::restoreForeground(WindowHandle) {}

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/x11/InstanceLock.h"
+#include "platform/x11/LocalZone.h"
 #include "platform/x11/SysfsPower.h"
 #include "platform/x11/X11WindowReader.h"
 
@@ -35,5 +36,6 @@ public:
 private:
     X11WindowReader reader_;
     SysfsPower power_;
+    LocalZone zone_;
     std::unique_ptr<InstanceLock> lock_;
 };
