@@ -124,12 +124,12 @@ private:
     const Glibc& glibc_;
 };
 
-void compareWithGlibc(const ZoneRules& rules, const std::string& tz) {
+void compareWithGlibc(const ZoneRules& rules, const std::string& tz, int fromYear) {
     const Glibc glibc(tz);
     Comparison comparison(rules, glibc);
-    // Every change of offset from 1850 to 2100 (a step of 9 days finds them all: no zone
-    // changes twice within that), then every hour of two years the footer's rule covers.
-    comparison.checkChanges(utc(1850, 1, 1, 5, 17, 3), utc(2100, 1, 1), 9 * 86'400 + 37);
+    // Every change of offset up to 2100 (a step of 9 days finds them all: no zone changes
+    // twice within that), then every hour of two years the footer's rule covers.
+    comparison.checkChanges(utc(fromYear, 1, 1, 5, 17, 3), utc(2100, 1, 1), 9 * 86'400 + 37);
     for (const int y : {2040, 2099}) {
         for (std::int64_t t = utc(y, 1, 1); t < utc(y + 1, 1, 1); t += 3'600) {
             comparison.check(t);
@@ -154,7 +154,7 @@ TEST_P(ZoneFileAgreesWithGlibc, AtEveryChangeAndEveryHour) {
     ASSERT_TRUE(fs::exists(file)) << "the tzdata package is missing " << file;
     const std::optional<ZoneRules> rules = ZoneRules::fromTzif(bytesOf(file));
     ASSERT_TRUE(rules);
-    compareWithGlibc(*rules, ":" + file.string());
+    compareWithGlibc(*rules, ":" + file.string(), 1850);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneFileAgreesWithGlibc,
@@ -183,7 +183,9 @@ TEST_P(TzTextAgreesWithGlibc, AtEveryChangeAndEveryHour) {
     ASSERT_FALSE(fs::exists(ZoneInfo / GetParam())) << "a file would take the C library's turn";
     const std::optional<ZoneRules> rules = ZoneRules::fromPosix(GetParam());
     ASSERT_TRUE(rules);
-    compareWithGlibc(*rules, GetParam());
+    // The C library applies a TZ text's dates to the years before 1970 as if they were 1970
+    // (their start is taken as 1 January 1970); those years are left out.
+    compareWithGlibc(*rules, GetParam(), 1970);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TzTextAgreesWithGlibc,
