@@ -225,7 +225,6 @@ public:
     explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
 
     bool has(std::uint64_t count) const { return count <= bytes_.size() - at_; }
-    std::size_t position() const { return at_; }
     std::string_view rest() const { return bytes_.substr(at_); }
     void skip(std::uint64_t count) { at_ += static_cast<std::size_t>(count); }
 
@@ -249,7 +248,6 @@ private:
 };
 
 struct TzifHeader {
-    char version = 0;
     std::uint32_t isUtCount = 0, isStdCount = 0, leapCount = 0, timeCount = 0, typeCount = 0,
                   charCount = 0;
 
@@ -266,9 +264,7 @@ std::optional<TzifHeader> readHeader(ByteReader& in, bool used) {
         return std::nullopt;
     }
     TzifHeader header;
-    in.skip(4);
-    header.version = static_cast<char>(in.byte());
-    in.skip(15);
+    in.skip(20); // magic, version, reserved
     header.isUtCount = in.count();
     header.isStdCount = in.count();
     header.leapCount = in.count();
@@ -279,6 +275,75 @@ std::optional<TzifHeader> readHeader(ByteReader& in, bool used) {
                             (header.isUtCount == 0 || header.isUtCount == header.typeCount) &&
                             (header.isStdCount == 0 || header.isStdCount == header.typeCount);
     return consistent || !used ? std::optional(header) : std::nullopt;
+}
+
+// The header of the data block to read, with `in` at that block: the 64-bit one of version 2
+// and later, after the 32-bit block they keep for old readers. Empty when the data is short.
+std::optional<TzifHeader> seekDataBlock(ByteReader& in, int& timeSize) {
+    const bool version1 = in.has(5) && in.rest()[4] == '\0';
+    std::optional<TzifHeader> header = readHeader(in, version1);
+    timeSize = 4;
+    if (header && !version1) {
+        if (!in.has(header->blockSize(4))) {
+            return std::nullopt;
+        }
+        in.skip(header->blockSize(4));
+        header = readHeader(in, true);
+        timeSize = 8;
+    }
+    return header && in.has(header->blockSize(timeSize)) ? header : std::nullopt;
+}
+
+// False when the times do not ascend or a type index is out of range.
+bool readTransitions(ByteReader& in, const TzifHeader& header, int timeSize,
+                     std::vector<std::int64_t>& times, std::vector<std::uint8_t>& types) {
+    for (std::uint32_t i = 0; i < header.timeCount; ++i) {
+        times.push_back(in.signedNumber(timeSize));
+        if (i > 0 && times[i] <= times[i - 1]) {
+            return false;
+        }
+    }
+    for (std::uint32_t i = 0; i < header.timeCount; ++i) {
+        types.push_back(in.byte());
+        if (types.back() >= header.typeCount) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The offset of each local time type; the names after them are skipped.
+std::vector<std::int32_t> readTypes(ByteReader& in, const TzifHeader& header) {
+    std::vector<std::int32_t> offsets;
+    for (std::uint32_t i = 0; i < header.typeCount; ++i) {
+        offsets.push_back(static_cast<std::int32_t>(in.signedNumber(4)));
+        in.skip(2); // is-DST flag, name index
+    }
+    in.skip(header.charCount);
+    return offsets;
+}
+
+std::vector<ZoneRules::Leap> readLeaps(ByteReader& in, const TzifHeader& header, int timeSize) {
+    std::vector<ZoneRules::Leap> leaps;
+    for (std::uint32_t i = 0; i < header.leapCount; ++i) {
+        ZoneRules::Leap leap;
+        leap.at = in.signedNumber(timeSize);
+        leap.correction = in.signedNumber(4);
+        leaps.push_back(leap);
+    }
+    return leaps;
+}
+
+// The footer: a POSIX TZ text between two new lines; an empty one has no rule.
+std::optional<ZoneRules::Posix> readFooter(std::string_view footer) {
+    if (footer.size() < 2 || footer.front() != '\n') {
+        return std::nullopt;
+    }
+    const std::size_t close = footer.find('\n', 1);
+    if (close == std::string_view::npos || close == 1) {
+        return std::nullopt;
+    }
+    return parsePosix(footer.substr(1, close - 1));
 }
 
 } // namespace
@@ -308,61 +373,18 @@ std::optional<ZoneRules> ZoneRules::fromPosix(std::string_view text) {
 
 std::optional<ZoneRules> ZoneRules::fromTzif(std::string_view bytes) {
     ByteReader in(bytes);
-    const bool version1 = in.has(5) && in.rest()[4] == '\0';
-    std::optional<TzifHeader> header = readHeader(in, version1);
-    if (!header) {
-        return std::nullopt;
-    }
     int timeSize = 4;
-    // Version 2 and later repeat the data with 64-bit times after the first block.
-    if (!version1) {
-        if (!in.has(header->blockSize(4))) {
-            return std::nullopt;
-        }
-        in.skip(header->blockSize(4));
-        header = readHeader(in, true);
-        if (!header) {
-            return std::nullopt;
-        }
-        timeSize = 8;
-    }
-    if (!in.has(header->blockSize(timeSize))) {
+    const std::optional<TzifHeader> header = seekDataBlock(in, timeSize);
+    ZoneRules rules;
+    if (!header ||
+        !readTransitions(in, *header, timeSize, rules.transitions_, rules.transitionTypes_)) {
         return std::nullopt;
     }
-
-    ZoneRules rules;
-    for (std::uint32_t i = 0; i < header->timeCount; ++i) {
-        rules.transitions_.push_back(in.signedNumber(timeSize));
-        if (i > 0 && rules.transitions_[i] <= rules.transitions_[i - 1]) {
-            return std::nullopt;
-        }
-    }
-    for (std::uint32_t i = 0; i < header->timeCount; ++i) {
-        rules.transitionTypes_.push_back(in.byte());
-        if (rules.transitionTypes_.back() >= header->typeCount) {
-            return std::nullopt;
-        }
-    }
-    for (std::uint32_t i = 0; i < header->typeCount; ++i) {
-        rules.typeOffsets_.push_back(static_cast<std::int32_t>(in.signedNumber(4)));
-        in.skip(2); // is-DST flag, name index
-    }
-    in.skip(header->charCount);
-    for (std::uint32_t i = 0; i < header->leapCount; ++i) {
-        Leap leap;
-        leap.at = in.signedNumber(timeSize);
-        leap.correction = in.signedNumber(4);
-        rules.leaps_.push_back(leap);
-    }
+    rules.typeOffsets_ = readTypes(in, *header);
+    rules.leaps_ = readLeaps(in, *header, timeSize);
     in.skip(std::uint64_t{header->isStdCount} + header->isUtCount);
-
-    // The footer: a POSIX TZ text between two new lines; an empty one has no rule.
-    const std::string_view footer = in.rest();
-    if (timeSize == 8 && footer.size() >= 2 && footer.front() == '\n') {
-        const std::size_t close = footer.find('\n', 1);
-        if (close != std::string_view::npos && close > 1) {
-            rules.rule_ = parsePosix(footer.substr(1, close - 1));
-        }
+    if (timeSize == 8) {
+        rules.rule_ = readFooter(in.rest());
     }
     return rules;
 }

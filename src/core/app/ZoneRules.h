@@ -49,12 +49,13 @@ public:
     // The wall clock at `when`, to the second; a leap second reads as :59.
     LocalTime localTime(std::chrono::system_clock::time_point when) const;
 
-private:
+    // A leap second record of a zone file (the "right/" zones).
     struct Leap {
         std::int64_t at = 0;
         std::int64_t correction = 0; // seconds to take off from `at` on
     };
 
+private:
     std::int64_t leapCorrection(std::int64_t utc) const;
 
     std::vector<std::int64_t> transitions_; // ascending
