@@ -6,6 +6,8 @@
 #include "qt/controls/EllipsesButton.h"
 #include "qt/controls/SaNumEdit.h"
 #include "qt/dialogs/ClickCheckBox.h"
+#include "support/FileFixture.h"
+#include "support/ModalDriver.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -13,17 +15,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
 
-using DialogTestSupport::MessageBoxCloser;
-using DialogTestSupport::readBytes;
 using DialogTestSupport::showActive;
-using DialogTestSupport::writeBytes;
 
 namespace {
 
@@ -212,7 +210,8 @@ TEST_F(SettingFile, AnUnreadableFileShowsTheErrorAndOpensWithDefaults) {
     FDialog = std::make_unique<TfmSetting>(settingsFile());
     TfmSetting& dialog = *FDialog;
     dialog.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closer.message().seen; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return closer.message().seen && visibleTopLevel<QMessageBox>() == nullptr; }));
 
     ASSERT_TRUE(closer.message().seen);
     EXPECT_TRUE(closer.message().text.contains(QStringLiteral("Hovra.INI")));
@@ -227,20 +226,17 @@ TEST_F(SettingFile, TheHiddenRowsButtonTakesTheChosenBitmapAndSavesIt) {
     writeBytes(bitmap, "BM");
     TfmSetting& dialog = open();
 
-    QTimer chooser;
-    chooser.setInterval(20);
-    QObject::connect(&chooser, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* files = qobject_cast<QFileDialog*>(widget); files && files->isVisible()) {
-                chooser.stop();
-                files->selectFile(QString::fromStdString(bitmap.string()));
-                QMetaObject::invokeMethod(files, "accept");
-            }
+    // The file dialog may refuse the choice until it has read the folder: choose until it closes.
+    const ModalDriver chooser([&] {
+        if (auto* files = visibleTopLevel<QFileDialog>()) {
+            files->selectFile(QString::fromStdString(bitmap.string()));
+            QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
         }
     });
-    chooser.start();
     dialog.edtDigitalFile->Button()->click();
 
+    EXPECT_FALSE(chooser.gaveUp());
+    EXPECT_EQ(visibleTopLevel<QFileDialog>(), nullptr);
     EXPECT_EQ(dialog.edtDigitalFile->text(), QString::fromStdString(bitmap.string()));
     save(dialog);
     EXPECT_NE(readBytes(settingsFile()).find("DigitalFile=" + bitmap.string() + "\r\n"),

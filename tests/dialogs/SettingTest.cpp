@@ -4,6 +4,8 @@
 #include "qt/controls/EllipsEd.h"
 #include "qt/controls/SaNumEdit.h"
 #include "qt/dialogs/ClickCheckBox.h"
+#include "support/FileFixture.h"
+#include "support/ModalDriver.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,10 +18,7 @@
 
 #include <memory>
 
-using DialogTestSupport::MessageBoxCloser;
-using DialogTestSupport::readBytes;
 using DialogTestSupport::showActive;
-using DialogTestSupport::writeBytes;
 
 namespace {
 
