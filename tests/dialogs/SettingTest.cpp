@@ -272,6 +272,18 @@ TEST_F(TitleEditor, CancelLeavesTheListAndReturnsToAdding) {
     expectAddingMode(*FDialog);
 }
 
+TEST_F(TitleEditor, OnlyTheLeftButtonsDoubleClickLoadsAnEntry) {
+    clickRow(*FDialog, 2);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseDClick(FDialog->lboxTitle->viewport(), button, {}, rowCentre(*FDialog, 2));
+        EXPECT_EQ(FDialog->edtTtl->text(), QString()) << button;
+        expectAddingMode(*FDialog);
+    }
+    QTest::mouseDClick(FDialog->lboxTitle->viewport(), Qt::LeftButton, {}, rowCentre(*FDialog, 2));
+    EXPECT_EQ(FDialog->edtTtl->text(), QStringLiteral("C"));
+    expectChangingMode(*FDialog);
+}
+
 TEST_F(TitleEditor, DoubleClickBelowTheEntriesWithNothingSelectedDoesNothing) {
     FDialog->lboxTitle->clearSelection();
     const QPoint below = FDialog->lboxTitle->viewport()->rect().bottomLeft() + QPoint(10, -5);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QWindow>
@@ -50,7 +51,7 @@ public:
     }
 };
 
-// Runs a handler on every double click inside the list, on an item or below the last one.
+// Runs a handler on every left double click inside the list, on an item or below the last one.
 class DoubleClickFilter : public QObject {
 public:
     DoubleClickFilter(QObject* parent, std::function<void()> onDoubleClick)
@@ -58,7 +59,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick) {
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             FOnDoubleClick();
         }
         return QObject::eventFilter(watched, event);
