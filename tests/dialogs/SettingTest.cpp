@@ -4,6 +4,7 @@
 #include "qt/controls/EllipsEd.h"
 #include "qt/controls/SaNumEdit.h"
 #include "qt/dialogs/ClickCheckBox.h"
+#include "support/BeepCounter.h"
 #include "support/FileFixture.h"
 #include "support/ModalDriver.h"
 
@@ -334,6 +335,23 @@ TEST_F(SettingDialog, EscDoesNotCloseAndTheCloseBoxWritesNothing) {
     dialog.close();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+}
+
+TEST_F(SettingDialog, EscAndModifiedEnterInTheShiftEditBeepAndSaveNothing) {
+    TfmSetting& dialog = open();
+    dialog.edtZure->setFocus();
+    const BeepCounter beeps;
+    QTest::keyClick(dialog.edtZure, Qt::Key_Escape);
+    QTest::keyClick(dialog.edtZure, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(dialog.edtZure, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(beeps.beeps(), 3);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+
+    QTest::keyClick(dialog.edtZure, Qt::Key_Return);
+    EXPECT_EQ(beeps.beeps(), 3);
+    EXPECT_FALSE(dialog.isVisible()) << "plain Enter presses \"保存\"";
+    EXPECT_TRUE(std::filesystem::exists(settingsFile()));
 }
 
 TEST_F(SettingDialog, CancelButtonClosesWithoutWriting) {

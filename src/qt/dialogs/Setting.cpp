@@ -5,6 +5,7 @@
 #include "qt/app/ProgramIcon.h"
 #include "qt/controls/EllipsEd.h"
 #include "qt/controls/SaNumEdit.h"
+#include "qt/controls/SystemBeep.h"
 #include "qt/dialogs/ClickCheckBox.h"
 #include "qt/dialogs/DialogFrame.h"
 
@@ -152,6 +153,8 @@ void TfmSetting::createDisplayGroup() {
     edtZure->SetMinus(false);
     edtZure->SetImeMode(imDisable);
     edtZure->setCursor(Qt::IBeamCursor);
+    // "キャンセル" is not a cancel button: Esc in the shift edit is refused like other keys.
+    setProperty(TSaNumEdit::NoCancelButtonProperty, true);
     Label4 = makeLabel(QStringLiteral("ドットずらして表示"), GroupBox1, 185, 152, 91, 12);
 }
 
@@ -276,7 +279,7 @@ void TfmSetting::btnAddClick() {
         const int row = selectedTitleRow();
         if (row < 0) {
             // Nothing left selected to change: keep the typed title and the mode.
-            QApplication::beep();
+            SystemBeep::play();
             return;
         }
         lboxTitle->item(row)->setText(title);
@@ -296,7 +299,7 @@ void TfmSetting::btnCanClick() {
 void TfmSetting::btnDelClick() {
     const int row = selectedTitleRow();
     if (row < 0) {
-        QApplication::beep();
+        SystemBeep::play();
         return;
     }
     delete lboxTitle->takeItem(row);
