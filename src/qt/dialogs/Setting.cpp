@@ -1,7 +1,6 @@
 #include "qt/dialogs/Setting.h"
 
 #include "core/app/AppIdentity.h"
-#include "core/settings/SettingsFile.h"
 #include "qt/app/ProgramIcon.h"
 #include "qt/controls/EllipsEd.h"
 #include "qt/controls/SaNumEdit.h"
@@ -34,8 +33,8 @@ constexpr int ClientWidth = 437;
 constexpr int ClientHeight = 453;
 constexpr int TitleRowHeight = 12;
 
-QString toQString(const std::u16string& text) {
-    return QString::fromStdU16String(text);
+QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString programTitle() {
@@ -101,11 +100,10 @@ QGroupBox* makeGroupBox(const QString& title, QWidget* parent, int left, int top
 
 } // namespace
 
-const QString TfmSetting::EmptyTitleMessage =
-    QStringLiteral("ウインドウタイトルを入力して下さい。");
+const QString TfmSetting::EmptyTitleMessage = toQString(SettingModel::EmptyTitleMessage);
 
 TfmSetting::TfmSetting(std::filesystem::path settingsFile, QWidget* owner)
-    : QDialog(owner), FSettingsFile(std::move(settingsFile)) {
+    : QDialog(owner), FModel(std::move(settingsFile)) {
     DialogFrame::setUp(*this, QStringLiteral("Hovra設定"), ClientWidth, ClientHeight);
     setWindowIcon(ProgramIcon::icon());
     createControls();
@@ -133,6 +131,9 @@ void TfmSetting::createDisplayGroup() {
         place(new TClickCheckBox(QStringLiteral("曜日を表示"), GroupBox1), 24, 46, 120, 20);
     cboxSecDisp = place(new TClickCheckBox(QStringLiteral("秒を表示"), GroupBox1), 24, 80, 120, 20);
     connect(cboxMMDDDisp, &TClickCheckBox::Click, this, &TfmSetting::cboxMMDDClick);
+    forwardClicks(cboxYYYYDisp, DisplaySwitch::Year);
+    forwardClicks(cboxWeekDisp, DisplaySwitch::Weekday);
+    forwardClicks(cboxSecDisp, DisplaySwitch::Seconds);
 
     // The bitmap-font row is kept but never shown: its value is read and written back as is.
     Label2 = makeLabel(QStringLiteral("ビットマップフォント"), GroupBox1, 25, 120, 96, 12);
@@ -142,6 +143,8 @@ void TfmSetting::createDisplayGroup() {
     edtDigitalFile->SetColor(clWhite);
     edtDigitalFile->SetDeactiveColor(clWhite);
     edtDigitalFile->SetOnButtonClick([this](QObject*) { edtDigitalFileButtonClick(); });
+    connect(edtDigitalFile, &QLineEdit::textEdited, this,
+            [this](const QString& text) { FModel.setDigitalFile(text.toStdU16String()); });
     edtDigitalFile->Loaded();
     edtDigitalFile->setVisible(false);
 
@@ -204,106 +207,101 @@ void TfmSetting::setTabOrder() {
     edtZure->setFocus();
 }
 
+void TfmSetting::forwardClicks(TClickCheckBox* box, DisplaySwitch which) {
+    connect(box, &TClickCheckBox::Click, this,
+            [this, box, which] { FModel.setSwitch(which, box->Checked()); });
+}
+
 void TfmSetting::FormCreate() {
-    // A file that cannot be read still opens the dialog, with what could be read; the reason
-    // is shown once the dialog is on the screen.
-    const LoadedSettings loaded = SettingsFile::read(FSettingsFile);
-    loadControls(loaded.settings, loaded.digitalFile);
-    FLoadError = toQString(loaded.error);
+    // The model has read the file. One that cannot be read still opens the dialog, with the
+    // defaults; the reason is shown once the dialog is on the screen.
+    loadControls();
 }
 
-void TfmSetting::loadControls(const ClockSettings& settings, const std::u16string& digitalFile) {
-    cboxYYYYDisp->setChecked(settings.YYYYDisp);
-    cboxMMDDDisp->setChecked(settings.MMDDDisp);
-    cboxWeekDisp->setChecked(settings.WeekDisp);
-    cboxSecDisp->setChecked(settings.SecDisp);
-    edtDigitalFile->setText(toQString(digitalFile));
+void TfmSetting::loadControls() {
+    cboxYYYYDisp->setChecked(FModel.isOn(DisplaySwitch::Year));
+    cboxMMDDDisp->setChecked(FModel.isOn(DisplaySwitch::Date));
+    cboxWeekDisp->setChecked(FModel.isOn(DisplaySwitch::Weekday));
+    cboxSecDisp->setChecked(FModel.isOn(DisplaySwitch::Seconds));
+    edtDigitalFile->setText(toQString(FModel.digitalFile()));
     lboxTitle->clear();
-    for (const std::u16string& title : settings.RmvList) {
-        appendTitle(toQString(title));
+    for (const std::u16string& title : FModel.titles()) {
+        lboxTitle->addItem(toQString(title));
     }
-    edtZure->setText(toQString(settings.ZureText));
-    cboxYYYYDisp->setEnabled(cboxMMDDDisp->Checked());
+    edtZure->setText(toQString(FModel.zureText()));
+    cboxYYYYDisp->setEnabled(FModel.yearEnabled());
+    showEditorMode();
 }
 
-ClockSettings TfmSetting::settingsToSave() const {
-    ClockSettings settings;
-    // The year is never saved as shown without the date.
-    settings.YYYYDisp = cboxYYYYDisp->Checked() && cboxMMDDDisp->Checked();
-    settings.MMDDDisp = cboxMMDDDisp->Checked();
-    settings.WeekDisp = cboxWeekDisp->Checked();
-    settings.SecDisp = cboxSecDisp->Checked();
-    settings.ZureText = edtZure->text().toStdU16String();
-    for (int row = 0; row < lboxTitle->count(); ++row) {
-        settings.RmvList.push_back(lboxTitle->item(row)->text().toStdU16String());
-    }
-    return settings;
-}
-
-void TfmSetting::appendTitle(const QString& title) {
-    lboxTitle->addItem(title);
-}
-
-int TfmSetting::selectedTitleRow() const {
+TitleSelection TfmSetting::selectedTitle() const {
     const QList<QListWidgetItem*> selected = lboxTitle->selectedItems();
-    return selected.isEmpty() ? -1 : lboxTitle->row(selected.first());
+    if (selected.isEmpty()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(lboxTitle->row(selected.first()));
 }
 
 bool TfmSetting::isChangingEntry() const {
-    return btnCan->isEnabled();
+    return FModel.isChangingEntry();
+}
+
+void TfmSetting::showEditorMode() {
+    btnAdd->setText(toQString(FModel.addButtonCaption()));
+    btnCan->setEnabled(FModel.isChangingEntry());
+    btnDel->setEnabled(FModel.isChangingEntry());
+}
+
+void TfmSetting::showTitleResult(const TitleResult& result) {
+    const int row = static_cast<int>(result.row);
+    switch (result.action) {
+    case TitleAction::Appended:
+        lboxTitle->addItem(toQString(FModel.titles()[result.row]));
+        break;
+    case TitleAction::Replaced:
+        lboxTitle->item(row)->setText(toQString(FModel.titles()[result.row]));
+        break;
+    case TitleAction::Removed:
+        delete lboxTitle->takeItem(row);
+        break;
+    case TitleAction::RefusedEmptyTitle:
+        showEmptyTitleMessage();
+        break;
+    case TitleAction::RefusedNoSelection:
+        SystemBeep::play();
+        break;
+    case TitleAction::Ignored:
+    case TitleAction::Loaded:
+    case TitleAction::Cancelled:
+        break;
+    }
+    if (result.titleText) {
+        edtTtl->setText(toQString(*result.titleText));
+    }
+    showEditorMode();
+    if (result.action == TitleAction::Loaded) {
+        edtTtl->setFocus();
+    }
 }
 
 void TfmSetting::cboxMMDDClick() {
-    cboxYYYYDisp->setEnabled(cboxMMDDDisp->Checked());
+    FModel.setSwitch(DisplaySwitch::Date, cboxMMDDDisp->Checked());
+    cboxYYYYDisp->setEnabled(FModel.yearEnabled());
 }
 
 void TfmSetting::lboxTitleDblClick() {
-    const int row = selectedTitleRow();
-    if (row < 0) {
-        return;
-    }
-    edtTtl->setText(lboxTitle->item(row)->text());
-    btnCan->setEnabled(true);
-    btnDel->setEnabled(true);
-    btnAdd->setText(QStringLiteral("変更"));
-    edtTtl->setFocus();
+    showTitleResult(FModel.loadEntry(selectedTitle()));
 }
 
 void TfmSetting::btnAddClick() {
-    const QString title = edtTtl->text();
-    if (title.isEmpty()) {
-        showEmptyTitleMessage();
-        return;
-    }
-    if (isChangingEntry()) {
-        const int row = selectedTitleRow();
-        if (row < 0) {
-            // Nothing left selected to change: keep the typed title and the mode.
-            SystemBeep::play();
-            return;
-        }
-        lboxTitle->item(row)->setText(title);
-    } else {
-        appendTitle(title);
-    }
-    btnCanClick();
+    showTitleResult(FModel.addOrChange(edtTtl->text().toStdU16String(), selectedTitle()));
 }
 
 void TfmSetting::btnCanClick() {
-    btnAdd->setText(QStringLiteral("追加"));
-    btnDel->setEnabled(false);
-    btnCan->setEnabled(false);
-    edtTtl->clear();
+    showTitleResult(FModel.cancelEntry());
 }
 
 void TfmSetting::btnDelClick() {
-    const int row = selectedTitleRow();
-    if (row < 0) {
-        SystemBeep::play();
-        return;
-    }
-    delete lboxTitle->takeItem(row);
-    btnCanClick();
+    showTitleResult(FModel.deleteEntry(selectedTitle()));
 }
 
 void TfmSetting::showEmptyTitleMessage() {
@@ -336,15 +334,16 @@ void TfmSetting::edtDigitalFileButtonClick() {
         OpenDialog1->setNameFilter(QStringLiteral("BMP (*.bmp)"));
         OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     }
-    OpenDialog1->selectFile(edtDigitalFile->text());
+    OpenDialog1->selectFile(toQString(FModel.digitalFile()));
     if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
-        edtDigitalFile->setText(OpenDialog1->selectedFiles().first());
+        FModel.setDigitalFile(OpenDialog1->selectedFiles().first().toStdU16String());
+        edtDigitalFile->setText(toQString(FModel.digitalFile()));
     }
 }
 
 void TfmSetting::btnSaveClick() {
-    const std::u16string error = SettingsFile::save(FSettingsFile, settingsToSave(),
-                                                    edtDigitalFile->text().toStdU16String());
+    FModel.setZureText(edtZure->text().toStdU16String());
+    const std::u16string error = FModel.save();
     if (!error.empty()) {
         // Nothing was written; the dialog stays as it was so that no edit is lost.
         showError(toQString(error));
@@ -373,9 +372,9 @@ void TfmSetting::keyPressEvent(QKeyEvent* event) {
 
 void TfmSetting::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!FLoadError.isEmpty() && !FLoadErrorShown) {
+    if (!FModel.loadError().empty() && !FLoadErrorShown) {
         FLoadErrorShown = true;
         QMetaObject::invokeMethod(
-            this, [this] { showError(FLoadError); }, Qt::QueuedConnection);
+            this, [this] { showError(toQString(FModel.loadError())); }, Qt::QueuedConnection);
     }
 }
