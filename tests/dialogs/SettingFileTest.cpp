@@ -133,6 +133,35 @@ TEST_F(SettingFile, TitlesAreShownInFileOrderAndSavedUnderRenumberedKeys) {
                                          "RMV0003=メモ帳\r\n\r\n");
 }
 
+TEST_F(SettingFile, ValuesLongerThanALineEditsDefaultAreShownAndWrittenBackWhole) {
+    const std::string longFile = "/fonts/" + std::string(40000, 'f') + ".bmp";
+    const std::string longTitle = std::string(40000, 't') + "メモ帳";
+    writeBytes(settingsFile(), "[Display]\r\nDigitalFile=" + longFile +
+                                   "\r\n[RmvList]\r\nRMV0001=" + longTitle +
+                                   "\r\nRMV0002=short\r\n");
+    TfmSetting& dialog = open();
+    EXPECT_EQ(dialog.edtDigitalFile->text().toStdString(), longFile);
+
+    // Loaded for changing and changed to itself: the title stays whole.
+    const QPoint first = dialog.lboxTitle->visualItemRect(dialog.lboxTitle->item(0)).center();
+    QTest::mouseClick(dialog.lboxTitle->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(dialog.lboxTitle->viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(dialog.edtTtl->text().toStdString(), longTitle);
+    QTest::mouseClick(dialog.btnAdd, Qt::LeftButton);
+    // A long title typed at the end of the list is taken whole as well.
+    dialog.edtTtl->setFocus();
+    dialog.edtTtl->setText(QString::fromStdString(longTitle));
+    QTest::keyClick(dialog.edtTtl, Qt::Key_X);
+    QTest::mouseClick(dialog.btnAdd, Qt::LeftButton);
+
+    save(dialog);
+    const std::string saved = readBytes(settingsFile());
+    EXPECT_NE(saved.find("DigitalFile=" + longFile + "\r\n"), std::string::npos);
+    EXPECT_NE(
+        saved.find("RMV0001=" + longTitle + "\r\nRMV0002=short\r\nRMV0003=" + longTitle + "x\r\n"),
+        std::string::npos);
+}
+
 TEST_F(SettingFile, DeletingEveryTitleRemovesTheListSection) {
     writeBytes(settingsFile(), "[RmvList]\r\nRMV0001=only\r\n");
     TfmSetting& dialog = open();

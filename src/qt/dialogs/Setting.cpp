@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -32,6 +33,8 @@ namespace {
 constexpr int ClientWidth = 437;
 constexpr int ClientHeight = 453;
 constexpr int TitleRowHeight = 12;
+// Line edits hold 32,767 characters unless told otherwise; titles and file names may be longer.
+constexpr int NoLengthLimit = std::numeric_limits<int>::max();
 
 QString toQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -142,6 +145,7 @@ void TfmSetting::createDisplayGroup() {
     edtDigitalFile->SetEditStyle(TEditStyle::esAlwaysEllipses);
     edtDigitalFile->SetColor(clWhite);
     edtDigitalFile->SetDeactiveColor(clWhite);
+    edtDigitalFile->setMaxLength(NoLengthLimit);
     edtDigitalFile->SetOnButtonClick([this](QObject*) { edtDigitalFileButtonClick(); });
     connect(edtDigitalFile, &QLineEdit::textEdited, this,
             [this](const QString& text) { FModel.setDigitalFile(text.toStdU16String()); });
@@ -175,6 +179,7 @@ void TfmSetting::createExclusionGroup() {
     GroupBox2 = makeGroupBox(QStringLiteral("除外リスト"), this, 0, 209, ClientWidth, 203);
     Label1 = makeLabel(QStringLiteral("Windowﾀｲﾄﾙ"), GroupBox2, 8, 16, 65, 12);
     edtTtl = place(new QLineEdit(GroupBox2), 80, 12, 209, 20);
+    edtTtl->setMaxLength(NoLengthLimit);
     btnAdd = makeButton(QStringLiteral("追加"), GroupBox2, 88, 36, 44, 20);
     btnCan = makeButton(QStringLiteral("ｷｬﾝｾﾙ"), GroupBox2, 136, 36, 44, 20);
     btnCan->setEnabled(false);
