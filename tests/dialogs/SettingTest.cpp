@@ -264,6 +264,22 @@ TEST_F(TitleEditor, DeleteAfterDoubleClickingOneAndClickingAnother) {
     expectAddingMode(*FDialog);
 }
 
+TEST_F(TitleEditor, ChangeAndDeleteWithTheSelectionClearedBeepAndChangeNothing) {
+    doubleClickRow(*FDialog, 1);
+    // A Ctrl+click on the selected entry leaves nothing selected.
+    QTest::mouseClick(FDialog->lboxTitle->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      rowCentre(*FDialog, 1));
+    ASSERT_TRUE(FDialog->lboxTitle->selectedItems().isEmpty());
+    const BeepCounter beeps;
+    typeTitle(*FDialog, QStringLiteral("B2"));
+    QTest::mouseClick(FDialog->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(FDialog->btnDel, Qt::LeftButton);
+    EXPECT_EQ(beeps.beeps(), 2);
+    EXPECT_EQ(titles(*FDialog), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(FDialog->edtTtl->text(), QStringLiteral("B2"));
+    expectChangingMode(*FDialog);
+}
+
 TEST_F(TitleEditor, CancelLeavesTheListAndReturnsToAdding) {
     doubleClickRow(*FDialog, 2);
     typeTitle(*FDialog, QStringLiteral("never"));

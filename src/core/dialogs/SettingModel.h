@@ -17,16 +17,17 @@ enum class DisplaySwitch : std::uint8_t { Year, Date, Weekday, Seconds };
 // The row selected in the dialog's title list, if any.
 using TitleSelection = std::optional<std::size_t>;
 
-// What an action of the title editor did, for a front end to show.
+// What an action of the title editor did, and what a front end then shows.
 enum class TitleAction : std::uint8_t {
     Ignored,            // nothing changed
-    Loaded,             // the entry at `row` is in the title edit for changing
+    Loaded,             // the entry at `row` is in the title edit for changing; focus the edit
     Appended,           // the title was added as the entry at `row`, the last one
     Replaced,           // the entry at `row` took the title
     Removed,            // the entry at `row` was deleted
     Cancelled,          // back in adding mode, the list unchanged
-    RefusedEmptyTitle,  // the title edit is empty: the message is shown, nothing changes
-    RefusedNoSelection, // no entry is selected to change or delete: a beep, nothing changes
+    RefusedEmptyTitle,  // nothing changed: show EmptyTitleMessage, keep the dialog on top of
+                        // other windows from then on, focus the title edit
+    RefusedNoSelection, // nothing changed, no entry is selected to change or delete: beep
 };
 
 struct TitleResult {
@@ -40,7 +41,9 @@ struct TitleResult {
 
 // The settings dialog without its window: it reads the settings file, holds what the dialog
 // edits, decides the title editor's modes and list changes, and writes the file. A front end
-// shows what the model holds, forwards the user's input, and acts on each TitleResult.
+// shows what the model holds, forwards the user's input (check box clicks, the shift text
+// before saving, a chosen bitmap, the list's selection with each editor button), and after
+// each title-editor action shows the TitleResult and the mode.
 class SettingModel {
 public:
     static constexpr std::u16string_view AddCaption = u"追加";
