@@ -2,7 +2,7 @@
 
 #include "core/settings/TextCodec.h"
 
-#include "FileFixture.h"
+#include "support/FileFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
