@@ -4,6 +4,7 @@
 #include "qt/app/Panel.h"
 #include "qt/app/ProgramIcon.h"
 #include "qt/controls/BMPLabel.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +16,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -246,12 +246,15 @@ TEST_F(ClockWindowTest, ARightClickOpensTheMenuWithTheTimerStoppedUntilItCloses)
     w.tmTimeTimer();
     bool menuOpen = false;
     bool timerStopped = false;
-    QTimer::singleShot(50, [&] {
-        menuOpen = QApplication::activePopupWidget() == w.pmMain;
-        timerStopped = !w.tmTime->isActive();
-        w.pmMain->close();
+    const ModalDriver driver([&] {
+        if (QApplication::activePopupWidget() == w.pmMain) {
+            menuOpen = true;
+            timerStopped = !w.tmTime->isActive();
+            w.pmMain->close();
+        }
     });
     QTest::mouseClick(w.bmplblDateTime, Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(driver.gaveUp());
     EXPECT_TRUE(menuOpen);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(w.tmTime->isActive()) << "the timer runs again once the menu is closed";
@@ -261,9 +264,17 @@ TEST_F(ClockWindowTest, ARightClickOpensTheMenuWithTheTimerStoppedUntilItCloses)
 TEST_F(ClockWindowTest, ExitFromTheMenuEndsTheProgram) {
     TfmHovra& w = create();
     w.tmTimeTimer();
-    QTimer::singleShot(50, [&] { w.pmMain->setActiveAction(w.ppmEnd); });
-    QTimer::singleShot(80, [&] { QTest::keyClick(w.pmMain, Qt::Key_Return); });
+    // The window frees itself (and its menu) once it has closed.
+    const QPointer<QMenu> menu = w.pmMain;
+    const QPointer<QAction> end = w.ppmEnd;
+    const ModalDriver driver([&] {
+        if (menu != nullptr && QApplication::activePopupWidget() == menu) {
+            menu->setActiveAction(end);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
     QTest::mouseClick(w.pnlDate, Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(driver.gaveUp());
     EXPECT_TRUE(windowFreed());
 }
 

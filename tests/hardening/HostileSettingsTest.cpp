@@ -6,7 +6,7 @@
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextCodec.h"
 
-#include "../settings/FileFixture.h"
+#include "support/FileFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -86,11 +86,8 @@ TEST_F(HostileSettings, RandomBytesBelowTheLimitLoadAndSaveAsRead) {
 TEST_F(HostileSettings, AMillionLinesAreAllKept) {
     constexpr std::size_t Lines = 1'000'000;
     std::string text = "[Other]\r\n";
-    for (std::size_t n = 0; n < Lines; ++n) {
-        text += 'k';
-        text += std::to_string(n);
-        text += "=v\r\n";
-    }
+    for (std::size_t n = 0; n < Lines; ++n)
+        text.append("k").append(std::to_string(n)).append("=v\r\n");
     text += "[Display]\r\nSec=0\r\n";
     const LoadedSettings loaded = load(text);
     EXPECT_EQ(loaded.error, u"");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <ostream>
 #include <string>
 
@@ -12,8 +11,6 @@ void PrintTo(const LocalTime& t, std::ostream* out) {
 }
 
 namespace {
-
-using namespace std::chrono;
 
 // Monday 15 January 2024, 09:05:07.
 constexpr LocalTime Monday{2024, 1, 15, 9, 5, 7, 2};

@@ -3,7 +3,7 @@
 #include "core/settings/TextCodec.h"
 #include "core/settings/diskfree.h"
 
-#include "FileFixture.h"
+#include "support/FileFixture.h"
 
 #include <gtest/gtest.h>
 

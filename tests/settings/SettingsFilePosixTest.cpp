@@ -2,8 +2,8 @@
 // FIFOs, the immutable attribute, file-size limits and $XDG_CONFIG_HOME.
 #include "core/settings/SettingsFile.h"
 
-#include "FileFixture.h"
 #include "SettingsSamples.h"
+#include "support/FileFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "core/settings/TextCodec.h"
 
-#include "FileFixture.h"
 #include "SettingsSamples.h"
+#include "support/FileFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
