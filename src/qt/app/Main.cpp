@@ -163,16 +163,6 @@ void TfmHovra::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfmHovra::ShowOnTop() {
-    // Made stay-on-top again each time it is shown, whatever happened to it meanwhile.
-    const Qt::WindowFlags onTop = Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
-    if ((windowFlags() & onTop) != onTop) {
-        setWindowFlags(windowFlags() | onTop);
-    }
-    show();
-    raise();
-}
-
 // --- ClockWindowHost ---------------------------------------------------------------------------
 
 WindowHandle TfmHovra::ownWindow() const {
@@ -213,7 +203,13 @@ void TfmHovra::moveLabel(std::int32_t left, std::int32_t top) {
 }
 
 void TfmHovra::showStripOnTop() {
-    ShowOnTop();
+    // Made stay-on-top again each time it is shown, whatever happened to it meanwhile.
+    const Qt::WindowFlags onTop = Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
+    if ((windowFlags() & onTop) != onTop) {
+        setWindowFlags(windowFlags() | onTop);
+    }
+    show();
+    raise();
 }
 
 void TfmHovra::stopTickTimer() {

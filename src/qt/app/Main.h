@@ -79,7 +79,6 @@ protected:
 private:
     void CreateComponents();
     void CreateMenu();
-    void ShowOnTop();
 
     // ClockWindowHost
     WindowHandle ownWindow() const override;
