@@ -74,6 +74,23 @@ TEST(FldTools, TellsFoldersFromFilesAndSkipsHiddenFolders) {
     }
 }
 
+TEST(FldTools, APathKeepsTheBytesOfItsNames) {
+    TempFolder temp;
+    const std::filesystem::path latin1 = temp / std::filesystem::path(std::string("\xE9t\xE9"));
+    const std::filesystem::path hidden = temp / std::filesystem::path(std::string(".\xE9"));
+    std::filesystem::create_directory(latin1);
+    std::filesystem::create_directory(hidden);
+    writeBytes(latin1 / "Hovra.INI", "x");
+    EXPECT_TRUE(PathExists(latin1, 0));
+    EXPECT_FALSE(PathExists(latin1, 1));
+    EXPECT_TRUE(PathExists(latin1 / "Hovra.INI", 1));
+    EXPECT_FALSE(PathExists(latin1 / "Hovra.INI", 0));
+    EXPECT_FALSE(PathExists(hidden, 0)) << "hidden folders count as missing";
+    EXPECT_TRUE(PathExists(hidden, 2));
+    // Through UTF-16 text the name is lost: that is why paths are kept as paths.
+    EXPECT_FALSE(PathExists(TextCodec::fromPath(latin1), 0));
+}
+
 TEST(FldTools, RootAndDotFoldersExistButNotDriveLetters) {
     EXPECT_TRUE(PathExists(u"/", 0));
     EXPECT_TRUE(PathExists(u".", 0));
