@@ -1,6 +1,7 @@
 // Settings files whose names are Windows' reserved device names: in any folder, CON, NUL,
 // AUX and COM1 (with any extension) name the console, the empty device and the ports, never a
 // file. Opening CON for reading would wait for typed input.
+#include "core/settings/PictureFile.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextCodec.h"
 
@@ -34,6 +35,16 @@ TEST(HostileSettingsFile, ReservedDeviceNamesReadAsMissingAndAreNeverWritten) {
             << device;
     }
     EXPECT_TRUE(fs::is_empty(temp.path()));
+}
+
+// A glyph picture named so is never opened either.
+TEST(HostileGlyphPictureFile, ReservedDeviceNamesAreNeverOpened) {
+    TempFolder temp;
+    for (const char* device : {"CON", "NUL", "AUX", "COM1", "con.bmp"}) {
+        std::u16string why;
+        EXPECT_EQ(PictureFile::read(temp / device, why), std::nullopt) << device;
+        EXPECT_NE(why, u"") << device;
+    }
 }
 
 } // namespace

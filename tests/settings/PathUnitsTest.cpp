@@ -84,6 +84,24 @@ TEST(FldTools, TellsFoldersFromFilesAndSkipsHiddenFolders) {
     }
 }
 
+TEST(FldTools, APathKeepsTheBytesOfItsNames) {
+    TempFolder temp;
+    const std::filesystem::path latin1 = temp / std::filesystem::path(std::string("\xE9t\xE9"));
+    const std::filesystem::path hidden = temp / std::filesystem::path(std::string(".\xE9"));
+    std::filesystem::create_directory(latin1);
+    std::filesystem::create_directory(hidden);
+    writeBytes(latin1 / "Hovra.INI", "x");
+    EXPECT_TRUE(PathExists(latin1, 0));
+    EXPECT_FALSE(PathExists(latin1, 1));
+    EXPECT_TRUE(PathExists(latin1 / "Hovra.INI", 1));
+    EXPECT_FALSE(PathExists(latin1 / "Hovra.INI", 0));
+    EXPECT_FALSE(PathExists(hidden, 0)) << "hidden folders count as missing";
+    EXPECT_TRUE(PathExists(hidden, 2));
+    // Through UTF-16 text the name is lost where names are bytes: that is why paths are kept
+    // as paths. Windows names are UTF-16 themselves.
+    EXPECT_EQ(PathExists(TextCodec::fromPath(latin1), 0), WindowsPaths);
+}
+
 // The first drive letter from `from` that names no drive here.
 char16_t missingDrive(char16_t from) {
     for (char16_t letter = from; letter <= u'Z'; ++letter) {

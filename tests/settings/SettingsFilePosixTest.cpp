@@ -1,6 +1,7 @@
 // Settings-file behaviour that rests on POSIX file systems: permission bits, symbolic links,
 // FIFOs, the immutable attribute, file-size limits and $XDG_CONFIG_HOME.
 #include "core/settings/SettingsFile.h"
+#include "core/settings/StandardFileSystemOps.h"
 
 #include "SettingsSamples.h"
 #include "support/FileFixture.h"
@@ -22,6 +23,16 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 
 namespace {
+
+// A link at the name, even one that points nowhere, is neither followed nor replaced.
+TEST(StandardFileSystemOps, NeverCreatesThroughALink) {
+    TempFolder temp;
+    fs::create_symlink(temp / "nowhere", temp / "dangling");
+    StandardFileSystemOps ops;
+    FileSystemOps::Handle handle{};
+    EXPECT_EQ(ops.createExclusive(temp / "dangling", handle), std::errc::file_exists);
+    EXPECT_FALSE(fs::exists(temp / "nowhere"));
+}
 
 TEST(SettingsFile, SaveKeepsPermissions) {
     TempFolder temp;
@@ -72,6 +83,27 @@ TEST(SettingsFile, FallsBackToTheUserConfigFolderWhenINICannotBeMade) {
     EXPECT_EQ(SettingsFile::settingsFolder(temp / "program"), temp / "config" / "hovra" / "INI");
     EXPECT_TRUE(fs::is_directory(temp / "config" / "hovra" / "INI"));
     EXPECT_EQ(SettingsFile::load(temp / "program").error, u"");
+}
+
+// The program folder's name is kept as the file system's bytes: one in Latin-1, which is no
+// valid UTF-8, still holds the settings, and the fallback folder is not used.
+TEST(SettingsFile, AProgramFolderNamedInAnotherEncodingKeepsItsSettingsBesideIt) {
+    TempFolder temp;
+    const ConfigHome home(temp / "config");
+    const fs::path program = temp / fs::path(std::string("\xE9t\xE9"));
+    fs::create_directory(program);
+    EXPECT_EQ(SettingsFile::settingsFolder(program), program / "INI");
+    EXPECT_TRUE(fs::is_directory(program / "INI"));
+
+    ClockSettings settings = withList({u"x"});
+    settings.SecDisp = false;
+    EXPECT_EQ(SettingsFile::save(SettingsFile::settingsFilePath(program), settings, u"glyphs.bmp"),
+              u"");
+    const LoadedSettings loaded = SettingsFile::load(program);
+    EXPECT_EQ(loaded.settings, settings);
+    EXPECT_EQ(loaded.digitalFile, u"glyphs.bmp");
+    EXPECT_EQ(loaded.error, u"");
+    EXPECT_FALSE(fs::exists(temp / "config")) << "the fallback folder is not used";
 }
 
 TEST(SettingsFile, FifoAtTheFilesPathIsNotOpened) {

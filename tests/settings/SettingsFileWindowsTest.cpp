@@ -35,16 +35,15 @@ TEST(SettingsFile, SaveOverAReadOnlyFileKeepsItWholeAndLeavesNothingBehind) {
     EXPECT_EQ(entryNames(temp.path()), std::vector<std::string>{"Hovra.INI"});
 }
 
-// Paths are UTF-16 on Windows: a folder name outside the ANSI code page still works.
+// Paths are UTF-16 on Windows: a folder name outside the ANSI code page still holds the
+// settings. (Saves there go through the platform's file operations: tests/platform/win.)
 TEST(SettingsFile, LoadsBesideAProgramInAFolderOfAnyName) {
     TempFolder temp;
     const fs::path program = temp / TextCodec::toPath(u"時計 ☃ Ω");
-    fs::create_directory(program);
-    ASSERT_EQ(
-        SettingsFile::save(SettingsFile::settingsFilePath(program), withList({u"メモ帳"}), u""),
-        u"");
-    EXPECT_TRUE(fs::is_regular_file(program / "INI" / "Hovra.INI"));
-    EXPECT_EQ(SettingsFile::load(program).settings, withList({u"メモ帳"}));
+    fs::create_directories(program / "INI");
+    writeBytes(program / "INI" / "Hovra.INI", "[RmvList]\r\nRMV0001=\xE3\x83\xA1\xE3\x83\xA2\r\n");
+    EXPECT_EQ(SettingsFile::settingsFilePath(program), program / "INI" / "Hovra.INI");
+    EXPECT_EQ(SettingsFile::load(program).settings, withList({u"メモ"}));
 }
 
 } // namespace
