@@ -34,6 +34,10 @@ public:
     bool ClipboardHasText() override { return clipboard.has_value(); }
     std::u16string ClipboardText() override { return clipboard.value_or(u""); }
     void SetClipboardText(const std::u16string& text) override { clipboard = text; }
+    bool MoveFocus(bool next) override {
+        focusMoves.push_back(next);
+        return hasForm;
+    }
     void Changed() override { ++changes; }
 
     int clientWidth = 117;
@@ -50,6 +54,8 @@ public:
     int caretHeight = 0;
     std::vector<TPoint> caretPositions;
     std::optional<std::u16string> clipboard;
+    bool hasForm = true;
+    std::vector<bool> focusMoves; // true: to the next control
 };
 
 // The model with its protected operations opened for tests.

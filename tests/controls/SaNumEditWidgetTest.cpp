@@ -17,20 +17,36 @@
 
 namespace {
 
+// The model with the layout operations the checks need opened.
+class ProbeModel : public TSaNumEditModel {
+public:
+    using TSaNumEditModel::GetCaretPoint;
+    using TSaNumEditModel::GetLeftMarkRect;
+    using TSaNumEditModel::GetTextRect;
+    using TSaNumEditModel::TSaNumEditModel;
+};
+
 // The control with its beep counted and its protected parts opened for checks.
 class ProbeEdit : public TSaNumEdit {
 public:
     using TSaNumEdit::EditPopupItemClick;
     using TSaNumEdit::EditPopupPopup;
-    using TSaNumEdit::GetCaretPoint;
-    using TSaNumEdit::GetLeftMarkRect;
-    using TSaNumEdit::GetTextRect;
-    using TSaNumEdit::TSaNumEdit;
+
+    explicit ProbeEdit(QWidget* parent)
+        : TSaNumEdit(parent,
+                     [](TSaNumEditHost& host) { return std::make_unique<ProbeModel>(host); }) {}
+
+    TPoint GetCaretPoint() { return Probe().GetCaretPoint(); }
+    TRect GetLeftMarkRect() { return Probe().GetLeftMarkRect(); }
+    TRect GetTextRect() { return Probe().GetTextRect(); }
 
     int beeps = 0;
 
 protected:
     void Beep() override { ++beeps; }
+
+private:
+    ProbeModel& Probe() { return static_cast<ProbeModel&>(Model()); }
 };
 
 // A dialog with a line edit, the numeric edit, another line edit and a default button, in
@@ -384,8 +400,8 @@ TEST_F(NumEditWidget, ChangedSignalFollowsOnChange) {
     int emitted = 0;
     int handlers = 0;
     QObject::connect(edit, &TSaNumEdit::changed, [&] { ++emitted; });
-    edit->SetOnChange([&](TSaNumEditModel& sender) {
-        EXPECT_EQ(&sender, static_cast<TSaNumEditModel*>(edit));
+    edit->SetOnChange([&](QObject* sender) {
+        EXPECT_EQ(sender, edit);
         ++handlers;
     });
     type(QStringLiteral("12"));
