@@ -1,95 +1,15 @@
-#include "qt/controls/SaNumEdit.h"
+#include "NumEditWidgetFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDialog>
-#include <QImage>
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
-
-// The model with the layout operations the checks need opened.
-class ProbeModel : public TSaNumEditModel {
-public:
-    using TSaNumEditModel::GetCaretPoint;
-    using TSaNumEditModel::GetLeftMarkRect;
-    using TSaNumEditModel::GetTextRect;
-    using TSaNumEditModel::TSaNumEditModel;
-};
-
-// The control with its beep counted and its protected parts opened for checks.
-class ProbeEdit : public TSaNumEdit {
-public:
-    using TSaNumEdit::EditPopupItemClick;
-    using TSaNumEdit::EditPopupPopup;
-
-    explicit ProbeEdit(QWidget* parent)
-        : TSaNumEdit(parent,
-                     [](TSaNumEditHost& host) { return std::make_unique<ProbeModel>(host); }) {}
-
-    TPoint GetCaretPoint() { return Probe().GetCaretPoint(); }
-    TRect GetLeftMarkRect() { return Probe().GetLeftMarkRect(); }
-    TRect GetTextRect() { return Probe().GetTextRect(); }
-
-    int beeps = 0;
-
-protected:
-    void Beep() override { ++beeps; }
-
-private:
-    ProbeModel& Probe() { return static_cast<ProbeModel&>(Model()); }
-};
-
-// A dialog with a line edit, the numeric edit, another line edit and a default button, in
-// that tab order, shown and active.
-class NumEditWidget : public testing::Test {
-protected:
-    NumEditWidget() {
-        dialog.resize(300, 120);
-        before = new QLineEdit(&dialog);
-        before->setGeometry(10, 10, 100, 22);
-        edit = new ProbeEdit(&dialog);
-        edit->move(10, 40);
-        after = new QLineEdit(&dialog);
-        after->setGeometry(10, 70, 100, 22);
-        ok = new QPushButton(QStringLiteral("OK"), &dialog);
-        ok->setGeometry(200, 80, 80, 24);
-        ok->setDefault(true);
-        QObject::connect(ok, &QPushButton::clicked, [this] { ++okClicks; });
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        edit->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
-
-    void type(const QString& keys) { QTest::keyClicks(edit, keys); }
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(edit, k, modifiers);
-    }
-    QImage picture() const { return edit->grab().toImage(); }
-    // Client rectangle (model coordinates) in widget pixels.
-    QRect onWidget(const TRect& r) const {
-        const int frame = edit->contentsRect().left();
-        return QRect(r.Left + frame, r.Top + frame, r.Width(), r.Height());
-    }
-
-    QDialog dialog;
-    QLineEdit* before = nullptr;
-    ProbeEdit* edit = nullptr;
-    QLineEdit* after = nullptr;
-    QPushButton* ok = nullptr;
-    int okClicks = 0;
-};
 
 TEST(NumEditControl, ConstructsWithItsDefaults) {
     TSaNumEdit alone;
@@ -424,77 +344,6 @@ TEST_F(NumEditWidget, BorderStyleChangeKeepsTheState) {
     edit->SetBorderStyle(bsSingle);
     edit->SetCtl3D(false);
     EXPECT_EQ(edit->contentsMargins(), QMargins(1, 1, 1, 1));
-}
-
-// --- painted pixels -------------------------------------------------------------------------
-
-int countPixels(const QImage& image, const QRect& area, const QColor& colour) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            count += image.pixelColor(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-TEST_F(NumEditWidget, SelectedBandSpansMarksAndNumber) {
-    edit->SetLeftMark(QStringLiteral("$").toStdU16String());
-    edit->setText(QStringLiteral("88"));
-    after->setFocus(Qt::TabFocusReason); // no caret in the picture
-    const QColor highlight = edit->palette().color(QPalette::Active, QPalette::Highlight);
-    const QImage plain = picture();
-    const QRect band = onWidget(edit->GetTextRect()).united(onWidget(edit->GetLeftMarkRect()));
-    EXPECT_EQ(countPixels(plain, band, highlight), 0);
-    edit->SelectAll();
-    const QImage selected = picture();
-    const int bandPixels = band.width() * band.height();
-    // The band is highlight everywhere the glyphs leave it uncovered.
-    EXPECT_GT(countPixels(selected, band, highlight), bandPixels / 2);
-    EXPECT_EQ(selected.pixelColor(band.left(), band.top()), highlight);
-    EXPECT_EQ(selected.pixelColor(band.right(), band.top()), highlight);
-    EXPECT_NE(selected.pixelColor(band.left() - 1, band.top()), highlight);
-    EXPECT_EQ(countPixels(selected, QRect(2, 2, band.left() - 3, band.height()), highlight), 0);
-}
-
-TEST_F(NumEditWidget, DisabledTextUsesDisabledColourWhateverTheSelection) {
-    edit->setText(QStringLiteral("88"));
-    edit->SetFontColor(Qt::black);
-    edit->SetDisabledColor(QColor(255, 0, 0));
-    edit->SelectAll();
-    edit->setEnabled(false);
-    const QImage image = picture();
-    const QRect text = onWidget(edit->GetTextRect());
-    EXPECT_GT(countPixels(image, text, QColor(255, 0, 0)), 0);
-    EXPECT_EQ(countPixels(image, text, edit->palette().color(QPalette::Highlight)), 0);
-    EXPECT_EQ(countPixels(image, text, QColor(Qt::black)), 0);
-    EXPECT_EQ(image.pixelColor(text.left(), text.top()), edit->Color());
-}
-
-TEST_F(NumEditWidget, AmpersandIsAMnemonicUnderline) {
-    edit->setText(QStringLiteral("1"));
-    after->setFocus(Qt::TabFocusReason);
-    edit->SetLeftMark(u"M");
-    const QRect plainMark = onWidget(edit->GetLeftMarkRect());
-    const QImage plain = picture();
-    edit->SetLeftMark(u"&M");
-    const QRect mnemonicMark = onWidget(edit->GetLeftMarkRect());
-    const QImage underlined = picture();
-    EXPECT_EQ(mnemonicMark, plainMark) << "the ampersand takes no room";
-    EXPECT_NE(plain.copy(plainMark), underlined.copy(mnemonicMark)) << "an underline appears";
-    EXPECT_EQ(plain.copy(onWidget(edit->GetTextRect())),
-              underlined.copy(onWidget(edit->GetTextRect())));
-}
-
-TEST_F(NumEditWidget, CaretIsDrawnWhereItStands) {
-    type(QStringLiteral("5"));
-    const QRect caret = edit->CaretRect();
-    ASSERT_FALSE(caret.isEmpty());
-    const QImage image = picture();
-    // Inverted over the white background.
-    EXPECT_EQ(
-        image.pixelColor(caret.left(), caret.center().y()),
-        QColor(255 - edit->Color().red(), 255 - edit->Color().green(), 255 - edit->Color().blue()));
 }
 
 } // namespace
