@@ -346,4 +346,46 @@ TEST_F(NumEditWidget, BorderStyleChangeKeepsTheState) {
     EXPECT_EQ(edit->contentsMargins(), QMargins(1, 1, 1, 1));
 }
 
+TEST_F(NumEditWidget, FrameChangeMovesTheCaretWithTheClientArea) {
+    edit->SetAutoSize(false); // the height stays
+    type(QStringLiteral("5"));
+    const QRect caret = edit->CaretRect();
+    ASSERT_FALSE(caret.isEmpty());
+    edit->SetCtl3D(false); // a thinner frame: a wider and higher client area
+    EXPECT_NE(edit->CaretRect(), caret);
+    EXPECT_EQ(edit->CaretRect().topLeft(),
+              onWidget({edit->GetCaretPoint().X, edit->GetCaretPoint().Y, 0, 0}).topLeft());
+}
+
+// A descendant's model that shows every number in brackets.
+class BracketModel : public TSaNumEditModel {
+public:
+    using TSaNumEditModel::TSaNumEditModel;
+
+protected:
+    std::u16string FormatNumber(const std::u16string& value) const override {
+        const std::u16string plain = TSaNumEditModel::FormatNumber(value);
+        return plain.empty() ? plain : u"[" + plain + u"]";
+    }
+};
+
+class BracketEdit : public TSaNumEdit {
+public:
+    explicit BracketEdit(QWidget* parent = nullptr)
+        : TSaNumEdit(parent,
+                     [](TSaNumEditHost& host) { return std::make_unique<BracketModel>(host); }) {}
+};
+
+TEST(NumEditControl, DescendantsModelShapesWhatTheControlShows) {
+    QWidget form;
+    BracketEdit edit(&form);
+    edit.setText(QStringLiteral("1234"));
+    EXPECT_EQ(edit.ValText(), u"[1,234]");
+    edit.SelectAll();
+    EXPECT_EQ(edit.SelLength(), 7);
+    edit.grab(); // a paint lays the bracketed number out
+    EXPECT_EQ(edit.DrawRect().Width(),
+              QFontMetrics(edit.font()).horizontalAdvance(QStringLiteral("[1,234]")) + 1);
+}
+
 } // namespace

@@ -143,10 +143,10 @@ void TSaNumEdit::SetClientHeight(int height) {
 
 void TSaNumEdit::FrameChanged() {
     const int frame = FrameWidth();
+    // A visible widget gets a resize event for its new client area: the caret follows.
     setContentsMargins(frame, frame, frame, frame);
     updateGeometry();
     update();
-    FController.Resized(); // the client area moved under the caret
 }
 
 void TSaNumEdit::Invalidate() {
