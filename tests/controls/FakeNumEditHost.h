@@ -113,3 +113,15 @@ public:
         return consumed;
     }
 };
+
+// A descendant that shows every number in brackets, built on the model or on a test model.
+template <class TModel> class Bracketed : public TModel {
+public:
+    using TModel::TModel;
+
+protected:
+    std::u16string FormatNumber(const std::u16string& value) const override {
+        const std::u16string plain = TSaNumEditModel::FormatNumber(value);
+        return plain.empty() ? plain : u"[" + plain + u"]";
+    }
+};

@@ -1,4 +1,5 @@
 #include "core/controls/SaNumEditController.h"
+#include "core/controls/SaNumEditProperties.h"
 
 #include "FakeNumEditHost.h"
 
@@ -302,6 +303,43 @@ TEST_F(NumEditController, DraggingAcrossTheNumberSelectsIt) {
     EXPECT_EQ(edit.SelLength(), 0);
     controller.MouseMove(true, drawn.Right);
     EXPECT_EQ(edit.SelLength(), 2);
+}
+
+// --- published names -------------------------------------------------------------------
+
+// A control without a window: the published names reach its model and controller.
+class WindowlessEdit : public TSaNumEditProperties<WindowlessEdit> {
+public:
+    FakeNumEditHost host;
+    TestNumEdit model{host};
+    TSaNumEditController controller{model, host};
+
+    TSaNumEditModel& Model() { return model; }
+    const TSaNumEditModel& Model() const { return model; }
+    TSaNumEditController& Controller() { return controller; }
+    const TSaNumEditController& Controller() const { return controller; }
+};
+
+TEST(NumEditProperties, ReachTheModelAndTheController) {
+    WindowlessEdit edit;
+    edit.SetText(u"1234.5");
+    edit.SetIntegerLength(3);
+    EXPECT_EQ(edit.GetText(), u"") << "the model re-checks the value under the new limit";
+    edit.SetDecimalLength(0);
+    edit.SetMinus(false);
+    edit.SetText(u"-7");
+    EXPECT_EQ(edit.model.GetText(), u"");
+    edit.SetText(u"77");
+    EXPECT_EQ(edit.ValText(), u"77");
+    edit.SetAutoSelect(false);
+    edit.controller.DoEnter();
+    EXPECT_EQ(edit.SelLength(), 0);
+    edit.SetAutoSelect(true);
+    edit.controller.DoEnter();
+    EXPECT_EQ(edit.SelLength(), 2);
+    const WindowlessEdit& shown = edit;
+    EXPECT_TRUE(shown.AutoSelect());
+    EXPECT_EQ(shown.IntegerLength(), 3);
 }
 
 } // namespace

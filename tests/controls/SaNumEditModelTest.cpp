@@ -330,17 +330,7 @@ TEST_F(NumEditModel, CaretFollowsTheValueOnlyWithTheFocus) {
 
 // --- overriding ---------------------------------------------------------------------------
 
-// A descendant that shows every number in brackets.
-class BracketEdit : public TestNumEdit {
-public:
-    using TestNumEdit::TestNumEdit;
-
-protected:
-    std::u16string FormatNumber(const std::u16string& value) const override {
-        const std::u16string plain = TSaNumEditModel::FormatNumber(value);
-        return plain.empty() ? plain : u"[" + plain + u"]";
-    }
-};
+using BracketEdit = Bracketed<TestNumEdit>;
 
 // A descendant that shows an empty value as a dash.
 class DashEdit : public TestNumEdit {

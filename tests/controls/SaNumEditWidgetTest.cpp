@@ -1,3 +1,4 @@
+#include "FakeNumEditHost.h"
 #include "NumEditWidgetFixture.h"
 
 #include <QAccessible>
@@ -357,23 +358,13 @@ TEST_F(NumEditWidget, FrameChangeMovesTheCaretWithTheClientArea) {
               onWidget({edit->GetCaretPoint().X, edit->GetCaretPoint().Y, 0, 0}).topLeft());
 }
 
-// A descendant's model that shows every number in brackets.
-class BracketModel : public TSaNumEditModel {
-public:
-    using TSaNumEditModel::TSaNumEditModel;
-
-protected:
-    std::u16string FormatNumber(const std::u16string& value) const override {
-        const std::u16string plain = TSaNumEditModel::FormatNumber(value);
-        return plain.empty() ? plain : u"[" + plain + u"]";
-    }
-};
-
+// A control whose model shows every number in brackets.
 class BracketEdit : public TSaNumEdit {
 public:
     explicit BracketEdit(QWidget* parent = nullptr)
-        : TSaNumEdit(parent,
-                     [](TSaNumEditHost& host) { return std::make_unique<BracketModel>(host); }) {}
+        : TSaNumEdit(parent, [](TSaNumEditHost& host) {
+              return std::make_unique<Bracketed<TSaNumEditModel>>(host);
+          }) {}
 };
 
 TEST(NumEditControl, DescendantsModelShapesWhatTheControlShows) {

@@ -3,6 +3,7 @@
 #include "core/controls/SaNumEditController.h"
 #include "core/controls/SaNumEditHost.h"
 #include "core/controls/SaNumEditModel.h"
+#include "core/controls/SaNumEditProperties.h"
 #include "qt/controls/SaNumEditCaret.h"
 #include "qt/controls/TNotifyEvent.h"
 
@@ -29,10 +30,14 @@ enum TImeMode : std::uint8_t { imDisable = 0, imClose = 1, imOpen = 2, imDontCar
 // The control holds its window-free model (value rules, edits, layout) and a controller that
 // decides what keys, mouse, focus and font changes do; it is their host, and adds only what
 // needs Qt: the frame, the painting, the caret, the clipboard, the built-in menu's widgets and
-// the translation of Qt's events.
-class TSaNumEdit : public QWidget, protected TSaNumEditHost {
+// the translation of Qt's events. The published methods and properties that the model and the
+// controller carry come from TSaNumEditProperties.
+class TSaNumEdit : public QWidget,
+                   public TSaNumEditProperties<TSaNumEdit>,
+                   protected TSaNumEditHost {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText USER true)
+    friend class TSaNumEditProperties<TSaNumEdit>;
 
 public:
     explicit TSaNumEdit(QWidget* parent = nullptr);
@@ -41,89 +46,11 @@ public:
     // The value text (not the display text), read and written as generic code expects.
     QString text() const;
     void setText(const QString& value);
-    std::u16string GetText() const { return FModel->GetText(); }
-    void SetText(const std::u16string& value) { FModel->SetText(value); }
-
-    // Edit operations and their state.
-    void Clear() { FModel->Clear(); }
-    void ClearSelect() { FModel->ClearSelect(); }
-    void ClearSelection() { FModel->ClearSelection(); }
-    void ClearUndo() { FModel->ClearUndo(); }
-    void CopyToClipboard() { FModel->CopyToClipboard(); }
-    void CutToClipboard() { FModel->CutToClipboard(); }
-    void PasteFromClipboard() { FModel->PasteFromClipboard(); }
-    void SelectAll() { FModel->SelectAll(); }
-    void Undo() { FModel->Undo(); }
-    bool CanUndo() const { return FModel->CanUndo(); }
-    int SelLength() const { return FModel->SelLength(); }
-    int SelStart() const { return FModel->SelStart(); }
-    const std::u16string& ValText() const { return FModel->ValText(); }
-    bool Modified() const { return FModel->Modified(); }
-    void SetModified(bool value) { FModel->SetModified(value); }
 
     // Called with the control as sender when the user changed the value (before `changed`).
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
 
-    // Value properties.
-    int IntegerLength() const { return FModel->IntegerLength(); }
-    void SetIntegerLength(int value) { FModel->SetIntegerLength(value); }
-    int DecimalLength() const { return FModel->DecimalLength(); }
-    void SetDecimalLength(int value) { FModel->SetDecimalLength(value); }
-    bool Minus() const { return FModel->Minus(); }
-    void SetMinus(bool value) { FModel->SetMinus(value); }
-    bool Comma() const { return FModel->Comma(); }
-    void SetComma(bool value) { FModel->SetComma(value); }
-    bool IntegerFixed() const { return FModel->IntegerFixed(); }
-    void SetIntegerFixed(bool value) { FModel->SetIntegerFixed(value); }
-    bool DecimalFixed() const { return FModel->DecimalFixed(); }
-    void SetDecimalFixed(bool value) { FModel->SetDecimalFixed(value); }
-    const std::u16string& LeftMark() const { return FModel->LeftMark(); }
-    void SetLeftMark(const std::u16string& value) { FModel->SetLeftMark(value); }
-    const std::u16string& RightMark() const { return FModel->RightMark(); }
-    void SetRightMark(const std::u16string& value) { FModel->SetRightMark(value); }
-    TSaNumEditOptions Options() const { return FModel->Options(); }
-    void SetOptions(TSaNumEditOptions value) { FModel->SetOptions(value); }
-    bool ErrorBeep() const { return FModel->ErrorBeep(); }
-    void SetErrorBeep(bool value) { FModel->SetErrorBeep(value); }
-    bool ReadOnly() const { return FModel->ReadOnly(); }
-    void SetReadOnly(bool value) { FModel->SetReadOnly(value); }
-    bool ImageCopy() const { return FModel->ImageCopy(); }
-    void SetImageCopy(bool value) { FModel->SetImageCopy(value); }
-
-    // Layout and frame properties.
-    TAlignment Alignment() const { return FModel->Alignment(); }
-    void SetAlignment(TAlignment value) { FModel->SetAlignment(value); }
-    TVertAlignment VertAlignment() const { return FModel->VertAlignment(); }
-    void SetVertAlignment(TVertAlignment value) { FModel->SetVertAlignment(value); }
-    int TopMargin() const { return FModel->TopMargin(); }
-    void SetTopMargin(int value) { FModel->SetTopMargin(value); }
-    int LeftMargin() const { return FModel->LeftMargin(); }
-    void SetLeftMargin(int value) { FModel->SetLeftMargin(value); }
-    int BottomMargin() const { return FModel->BottomMargin(); }
-    void SetBottomMargin(int value) { FModel->SetBottomMargin(value); }
-    int RightMargin() const { return FModel->RightMargin(); }
-    void SetRightMargin(int value) { FModel->SetRightMargin(value); }
-    bool AutoSize() const { return FModel->AutoSize(); }
-    void SetAutoSize(bool value) { FModel->SetAutoSize(value); }
-    TBorderStyle BorderStyle() const { return FModel->BorderStyle(); }
-    void SetBorderStyle(TBorderStyle value) { FModel->SetBorderStyle(value); }
-    bool Ctl3D() const { return FModel->Ctl3D(); }
-    void SetCtl3D(bool value) { FModel->SetCtl3D(value); }
-    // Height of the letter "M" in the font; 0 until the control has a parent.
-    int FontHeight() const { return FModel->FontHeight(); }
-    // The number's rectangle at the last paint, in client coordinates.
-    TRect DrawRect() const { return FModel->DrawRect(); }
-
-    // Focus and keyboard properties.
-    bool AutoSelect() const { return FController.AutoSelect(); }
-    void SetAutoSelect(bool value) { FController.SetAutoSelect(value); }
-    bool HideSelection() const { return FController.HideSelection(); }
-    void SetHideSelection(bool value) { FController.SetHideSelection(value); }
-    bool EnterFocusMove() const { return FController.EnterFocusMove(); }
-    void SetEnterFocusMove(bool value) { FController.SetEnterFocusMove(value); }
-    bool ArrowFocusMove() const { return FController.ArrowFocusMove(); }
-    void SetArrowFocusMove(bool value) { FController.SetArrowFocusMove(value); }
     TImeMode ImeMode() const { return FImeMode; }
     void SetImeMode(TImeMode value);
     bool TabStop() const;
@@ -158,7 +85,10 @@ protected:
     using TModelFactory = std::function<std::unique_ptr<TSaNumEditModel>(TSaNumEditHost& host)>;
     TSaNumEdit(QWidget* parent, const TModelFactory& makeModel);
 
-    TSaNumEditModel& Model() const { return *FModel; }
+    TSaNumEditModel& Model() { return *FModel; }
+    const TSaNumEditModel& Model() const { return *FModel; }
+    TSaNumEditController& Controller() { return FController; }
+    const TSaNumEditController& Controller() const { return FController; }
 
     virtual void EditPopupPopup();
     virtual void EditPopupItemClick(QAction* item);
