@@ -1,6 +1,5 @@
 #include "qt/controls/SaNumEdit.h"
 
-#include "core/controls/SaNumEditMenu.h"
 #include "qt/controls/SaNumEditAccessible.h"
 
 #include <QAccessible>

@@ -2,6 +2,7 @@
 
 #include "core/controls/SaNumEditController.h"
 #include "core/controls/SaNumEditHost.h"
+#include "core/controls/SaNumEditMenu.h"
 #include "core/controls/SaNumEditModel.h"
 #include "core/controls/SaNumEditProperties.h"
 #include "qt/controls/SaNumEditCaret.h"
@@ -147,7 +148,7 @@ private:
     QColor FFontColor;
     QColor FDisabledColor;
     QMenu* EditPopup = nullptr;
-    std::array<QAction*, 8> EditPopupItems{};
+    std::array<QAction*, SaNumEditMenu::ItemCount> EditPopupItems{};
     QMenu* FPopupMenu = nullptr;
     std::u16string FAnnouncedValue;
 };
