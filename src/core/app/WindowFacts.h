@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // An opaque top-level window id of the platform; 0 is no window.
@@ -48,4 +49,7 @@ struct WindowFacts {
     std::int32_t frameY = 0;
     std::int32_t captionY = 0;
     std::int32_t buttonX = 0;
+    // Where the platform knows its window manager's caption buttons: the pixels from the
+    // frame's inner right edge to the leftmost right-hand button, in place of ButtonX per button.
+    std::optional<std::int32_t> captionButtonsWidth;
 };
