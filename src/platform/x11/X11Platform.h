@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/x11/InstanceLock.h"
 #include "platform/x11/SysfsPower.h"
+#include "platform/x11/X11WindowManager.h"
 #include "platform/x11/X11WindowReader.h"
 
 #include <memory>
@@ -34,6 +35,7 @@ public:
 
 private:
     X11WindowReader reader_;
+    X11WindowManager manager_;
     SysfsPower power_;
     std::unique_ptr<InstanceLock> lock_;
 };
