@@ -13,7 +13,8 @@ using namespace WindowStyle;
 using B = CaptionButton;
 using K = WindowManagerKind;
 
-constexpr std::uint32_t Normal = Visible | Caption | SysMenu | MinimizeBox | MaximizeBox;
+constexpr std::uint32_t Normal =
+    Visible | Caption | SysMenu | ThickFrame | MinimizeBox | MaximizeBox;
 constexpr std::uint32_t Dialog = Visible | Caption | SysMenu;
 
 struct NameCase {
@@ -148,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
                   19, 1, 48},
         WidthCase{"openbox without theme: padding 3", openbox("NLIMC", -1, -1), Normal, 19, 1, 42},
         WidthCase{"openbox dialog: close only", openbox("NLIMC", 3, 2, 1), Dialog, 19, 1, 16},
+        WidthCase{"openbox keeps the place of a button left out between two drawn ones",
+                  openbox("NLIMC", 3, 2, 1), Dialog | MinimizeBox, 19, 1, 48},
+        WidthCase{"openbox drops a button left out nearest the title", openbox("NLIMC", 3, 2, 1),
+                  Dialog | MaximizeBox, 19, 1, 32},
         WidthCase{"openbox icon on the right is 2 wider", openbox("LNC", 3, 2, 1), Normal, 19, 1,
                   34},
         WidthCase{"openbox client padding lies inside the frame width", openbox("NLIMC", 3, 2, 1),
@@ -170,6 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                       return f;
                   }(),
                   Normal, 19, 1, 51},
+        WidthCase{"fluxbox draws no maximise button on a fixed-size window",
+                  [] {
+                      CaptionButtonFacts f = make(K::Fluxbox);
+                      f.paddingX = 1;
+                      return f;
+                  }(),
+                  Dialog | MaximizeBox, 19, 1, 17},
         WidthCase{"icewm default theme: xmirh, close 28, others 20", icewmDefaultTheme(), Normal,
                   19, 5, 108},
         WidthCase{"icewm dialog: close only", icewmDefaultTheme(), Dialog, 19, 5, 28},

@@ -30,6 +30,9 @@ struct ManagerRow {
     std::string_view defaultLayout;
     Parse parse;
     Measure measure;
+    // A button the window does not get still keeps its place when one nearer the title is
+    // drawn (openbox), so that buttons never move from window to window.
+    bool keepsPlaces = false;
 };
 
 std::size_t index(CaptionButton button) {
@@ -317,7 +320,7 @@ ButtonGeometry kwinGeometry(const CaptionButtonFacts&, std::int32_t captionY, st
 }
 
 constexpr std::array<ManagerRow, 6> Managers{{
-    {WindowManagerKind::Openbox, "Openbox", "NLIMC", openboxButtons, openboxGeometry},
+    {WindowManagerKind::Openbox, "Openbox", "NLIMC", openboxButtons, openboxGeometry, true},
     {WindowManagerKind::Xfwm4, "Xfwm4", "O|SHMC", xfwm4Buttons, xfwm4Geometry},
     {WindowManagerKind::Fluxbox, "Fluxbox", "Minimize Maximize Close", fluxboxButtons,
      fluxboxGeometry},
@@ -357,7 +360,8 @@ char icewmLetter(CaptionButton button) {
 }
 
 // Whether the manager draws `button` for a window of `style`: minimising and hiding need a
-// minimise box (on IceWM rolling up too), maximising a maximise box, closing the system menu;
+// minimise box (on IceWM rolling up too), maximising a maximise box (on Fluxbox a sizing
+// border too), closing the system menu;
 // a theme may leave buttons out (IceWM's TitleButtonsSupported, default "xmis").
 bool shown(CaptionButton button, const CaptionButtonFacts& facts, std::uint32_t style) {
     using namespace WindowStyle;
@@ -372,7 +376,9 @@ bool shown(CaptionButton button, const CaptionButtonFacts& facts, std::uint32_t 
     case CaptionButton::Hide:
         return (style & MinimizeBox) != 0;
     case CaptionButton::Maximize:
-        return (style & MaximizeBox) != 0;
+        // Fluxbox draws it for resizable windows alone, whatever it allows.
+        return (style & MaximizeBox) != 0 &&
+               (facts.manager != WindowManagerKind::Fluxbox || (style & ThickFrame) != 0);
     case CaptionButton::Shade:
         return facts.manager != WindowManagerKind::IceWM || (style & MinimizeBox) != 0;
     case CaptionButton::Close:
@@ -418,8 +424,11 @@ std::optional<std::int32_t> CaptionButtons::width(const CaptionButtonFacts& fact
     const ButtonGeometry g = row->measure(facts, captionY, frameY);
     std::int64_t span = g.edge;
     int count = 0;
+    bool placing = false;
     for (const CaptionButton button : rightButtons(facts.manager, facts.layout)) {
-        if (shown(button, facts, style)) {
+        const bool drawn = shown(button, facts, style);
+        placing = drawn || (placing && row->keepsPlaces);
+        if (placing) {
             span += g.widths[index(button)] + (count++ > 0 ? g.spacing : 0);
         }
     }

@@ -16,6 +16,7 @@ inline constexpr std::uint32_t Border = 0x00800000;
 inline constexpr std::uint32_t DlgFrame = 0x00400000;
 inline constexpr std::uint32_t Caption = Border | DlgFrame;
 inline constexpr std::uint32_t SysMenu = 0x00080000;
+inline constexpr std::uint32_t ThickFrame = 0x00040000; // a sizing border: resizable
 inline constexpr std::uint32_t MinimizeBox = 0x00020000;
 inline constexpr std::uint32_t MaximizeBox = 0x00010000;
 } // namespace WindowStyle

@@ -80,7 +80,7 @@ X11WindowManager::X11WindowManager(const char* display, WindowManagerConfig conf
     }
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
-    xcb_flush(connection_);
+    reread(); // at the start, so that ticks pay for nothing until the manager changes
 }
 
 X11WindowManager::~X11WindowManager() {

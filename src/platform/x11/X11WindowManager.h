@@ -13,8 +13,8 @@
 // the X server and no file read.
 class X11WindowManager {
 public:
-    // `display` as in $DISPLAY; null or empty uses $DISPLAY. Without a display the manager
-    // reads as unknown.
+    // `display` as in $DISPLAY; null or empty uses $DISPLAY. Reads the running manager at
+    // once; without a display the manager reads as unknown.
     X11WindowManager(const char* display, WindowManagerConfig config);
     ~X11WindowManager();
     X11WindowManager(const X11WindowManager&) = delete;
