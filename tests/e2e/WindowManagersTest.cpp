@@ -137,24 +137,29 @@ protected:
         }
         std::optional<StripReading> reading;
         std::optional<ScreenRect> strip;
-        ASSERT_TRUE(waitUntil(10s,
-                              [&] {
-                                  reading = screen->readStrip();
-                                  strip = stripWindow();
-                                  return reading && strip && bar.contains(reading->field) &&
-                                         reading->field.x > strip->x &&
-                                         reading->field.right() < strip->right();
-                              }))
-            << what << ": no strip in the title bar; clock output: " << clock->output();
-        const RgbImage after = crop(screen->grab(), bar);
-        ScreenReader::savePng(after, ScreenReader::screenshotFolder() /
-                                         ("wm-" + managerName() + what + ".png"));
+        const bool shown = waitUntil(10s, [&] {
+            reading = screen->readStrip();
+            strip = stripWindow();
+            return reading && strip && bar.contains(reading->field) &&
+                   reading->field.x > strip->x && reading->field.right() < strip->right();
+        });
+        if (!shown) {
+            screen->saveScreenshot("e2e-wm-" + managerName() + what + "-no-strip");
+        }
+        ASSERT_TRUE(shown) << what
+                           << ": no strip in the title bar; clock output: " << clock->output();
+        const RgbImage shot = screen->grab();
+        const RgbImage after = crop(shot, bar);
+        // The frame's top with a little of the client, for people to look at.
+        const ScreenRect frame = window.frame();
+        ScreenReader::savePng(crop(shot, {frame.x, frame.y, frame.width, window.extents().top + 6}),
+                              ScreenReader::screenshotFolder() /
+                                  ("wm-" + managerName() + what + ".png"));
         screen->saveScreenshot("e2e-wm-" + managerName() + what);
         std::printf("%s%s: bar %d px high, buttons from x=%d, strip (%d,%d %dx%d)\n",
                     managerName().c_str(), what.c_str(), bar.height, buttonsLeft, strip->x,
                     strip->y, strip->width, strip->height);
 
-        const ScreenRect frame = window.frame();
         EXPECT_TRUE(
             (ScreenRect{frame.x, frame.y, frame.width, window.extents().top}).contains(*strip))
             << what << ": the strip " << *strip << " leaves the title bar " << bar;

@@ -169,7 +169,10 @@ void VirtualDesktop::startWindowManager() {
                                "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder_ / "bus").string()};
         break;
     case WindowManager::Fluxbox:
-        // Fluxbox keeps everything in ~/.fluxbox, made with its defaults on the first start.
+        // Fluxbox keeps everything in ~/.fluxbox, made with its defaults on the first start;
+        // with no wallpaper tool installed its style's wallpaper would open a message window.
+        fs::create_directories(folder_ / "home/.fluxbox");
+        std::ofstream(folder_ / "home/.fluxbox/overlay") << "background: none\n";
         spec.argv = {"fluxbox"};
         sessionEnvironment_ = {"HOME=" + (folder_ / "home").string(), "XDG_CONFIG_HOME=" + config};
         break;
