@@ -366,7 +366,8 @@ char icewmLetter(CaptionButton button) {
 bool shown(CaptionButton button, const CaptionButtonFacts& facts, std::uint32_t style) {
     using namespace WindowStyle;
     if (facts.manager == WindowManagerKind::IceWM && button != CaptionButton::Spacer) {
-        const std::string_view supported = facts.supported.empty() ? "xmis" : facts.supported;
+        const std::string_view supported =
+            facts.supported.empty() ? std::string_view("xmis") : std::string_view(facts.supported);
         if (supported.find(icewmLetter(button)) == std::string_view::npos) {
             return false;
         }
