@@ -261,7 +261,7 @@ TEST_F(TickTest, KnownCaptionButtonsReplaceTheButtonWidthRule) {
     EXPECT_EQ(outcome.top, 54);
     snapshot.style = Visible | Caption | SysMenu;
     EXPECT_EQ(tick().left, 900 - 122 - 4 - 48 - 2);
-    settings.ZureText = u"10";
+    snapshot.shift = readShift(u"10");
     EXPECT_EQ(tick().left, 900 - 122 - 4 - 48 - 2 - 10);
     // The room counts the same buttons: exactly the strip's width still fits.
     snapshot.windowRect.left = 900 - 4 - 48 - 2 - 122;
