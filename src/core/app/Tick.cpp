@@ -66,6 +66,28 @@ std::int32_t wrap32(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
+// Title bars up to this high hold the strip as high as the bar less one pixel.
+constexpr std::int32_t StandardBarLimit = 24;
+// The black rows a standard 19-pixel bar leaves around the built-in 9-pixel glyphs.
+constexpr std::int32_t GlyphMargins = 9;
+
+// The strip's height and its distance below the bar's top edge.
+struct StripRows {
+    std::int32_t height;
+    std::int32_t offset;
+};
+
+// A taller bar keeps the strip as high as the glyphs with those margins, centred in the bar,
+// so it never turns into a black slab.
+StripRows stripRows(std::int32_t captionY, std::int32_t labelHeight) {
+    const std::int64_t rule = std::int64_t{captionY} - 1;
+    if (captionY <= StandardBarLimit) {
+        return {wrap32(rule), 0};
+    }
+    const std::int64_t height = std::min(rule, std::int64_t{labelHeight} + GlyphMargins);
+    return {wrap32(height), wrap32((rule - height) / 2)};
+}
+
 std::u16string captionOf(const TickSnapshot& snapshot, const ClockSettings& settings) {
     const PowerStatus& power = snapshot.power;
     return DisplayPattern::dateText(settings, snapshot.now) +
@@ -98,34 +120,39 @@ bool isUsable(const std::optional<WindowRect>& rect, const WindowRect& outer) {
            rect->top >= outer.top && rect->right <= outer.right && rect->bottom <= outer.bottom;
 }
 
-// From the metrics alone: n buttons of ButtonX each, inside a frame of FrameY.
-StripRoom roomByMetrics(const WindowFacts& facts) {
+// From the metrics: n buttons of ButtonX each, or the button width the platform knows, inside
+// a frame of FrameY; a tall bar holds the strip centred.
+StripRoom roomByMetrics(const WindowFacts& facts, std::int32_t labelHeight) {
     const bool hasSizeBox =
         (facts.style & (WindowStyle::MinimizeBox | WindowStyle::MaximizeBox)) != 0;
-    const std::int64_t buttons = std::int64_t{facts.buttonX} * (hasSizeBox ? 4 : 2);
+    const std::int64_t buttons = facts.captionButtonsWidth
+                                     ? *facts.captionButtonsWidth
+                                     : std::int64_t{facts.buttonX} * (hasSizeBox ? 4 : 2);
     const WindowRect& rect = facts.windowRect;
+    const StripRows rows = stripRows(facts.captionY, labelHeight);
     return StripRoom{std::int64_t{rect.right} - facts.frameY - buttons - 2, rect.left,
-                     wrap32(std::int64_t{rect.top} + facts.frameY),
-                     wrap32(std::int64_t{facts.captionY} - 1)};
+                     wrap32(std::int64_t{rect.top} + facts.frameY + rows.offset), rows.height};
 }
 
-// Just left of the caption buttons as the system reports them, inside the visible frame and
-// centred on the buttons' height: on systems whose buttons are wider than ButtonX and whose
-// window rectangles hold invisible resize borders, the metrics would put it over the buttons.
+// Just left of the caption buttons as the system reports them, inside the visible frame, as
+// high as the caption's rule gives but no higher than the buttons, and centred on them: on
+// systems whose buttons are wider than ButtonX and whose window rectangles hold invisible
+// resize borders, the metrics would put it over the buttons.
 StripRoom roomBesideButtons(const WindowRect& buttons, const WindowRect& frame,
-                            std::int32_t captionY) {
-    const std::int64_t height = std::min(std::int64_t{captionY} - 1, heightOf(buttons));
+                            std::int32_t captionY, std::int32_t labelHeight) {
+    const std::int64_t height =
+        std::min(std::int64_t{stripRows(captionY, labelHeight).height}, heightOf(buttons));
     return StripRoom{std::int64_t{buttons.left} - 2, frame.left,
                      wrap32(buttons.top + (heightOf(buttons) - height) / 2), wrap32(height)};
 }
 
-StripRoom stripRoom(const WindowFacts& facts) {
+StripRoom stripRoom(const WindowFacts& facts, std::int32_t labelHeight) {
     const WindowRect& frame =
         isUsable(facts.visibleFrame, facts.windowRect) ? *facts.visibleFrame : facts.windowRect;
     if (isUsable(facts.captionButtons, frame)) {
-        return roomBesideButtons(*facts.captionButtons, frame, facts.captionY);
+        return roomBesideButtons(*facts.captionButtons, frame, facts.captionY, labelHeight);
     }
-    return roomByMetrics(facts);
+    return roomByMetrics(facts, labelHeight);
 }
 
 void placeStrip(const TickSnapshot& snapshot, TickOutcome& outcome) {
@@ -135,7 +162,7 @@ void placeStrip(const TickSnapshot& snapshot, TickOutcome& outcome) {
     const std::int32_t labelHeight = snapshot.label.cellHeight;
     const std::int32_t width = wrap32(std::int64_t{labelWidth} + 8);
     const std::int64_t shift = snapshot.shift;
-    const StripRoom room = stripRoom(snapshot);
+    const StripRoom room = stripRoom(snapshot, labelHeight);
 
     outcome.width = width;
     outcome.height = room.height;

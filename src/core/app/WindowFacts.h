@@ -16,6 +16,7 @@ inline constexpr std::uint32_t Border = 0x00800000;
 inline constexpr std::uint32_t DlgFrame = 0x00400000;
 inline constexpr std::uint32_t Caption = Border | DlgFrame;
 inline constexpr std::uint32_t SysMenu = 0x00080000;
+inline constexpr std::uint32_t ThickFrame = 0x00040000; // a sizing border: resizable
 inline constexpr std::uint32_t MinimizeBox = 0x00020000;
 inline constexpr std::uint32_t MaximizeBox = 0x00010000;
 } // namespace WindowStyle
@@ -49,6 +50,9 @@ struct WindowFacts {
     std::int32_t frameY = 0;
     std::int32_t captionY = 0;
     std::int32_t buttonX = 0;
+    // Where the platform knows its window manager's caption buttons: the pixels from the
+    // frame's inner right edge to the leftmost right-hand button, in place of ButtonX per button.
+    std::optional<std::int32_t> captionButtonsWidth;
     // Where the system reports them (the title bars Windows draws), in screen pixels: the
     // bounding rectangle of the caption buttons as drawn, and the visible frame (the window's
     // rectangle without its invisible resize borders). Empty where nothing is reported: a

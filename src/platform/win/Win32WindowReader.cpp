@@ -30,6 +30,7 @@ void read(WindowFacts& facts) {
     facts.frameY = GetSystemMetrics(SM_CYFRAME);
     facts.captionY = GetSystemMetrics(SM_CYCAPTION);
     facts.buttonX = GetSystemMetrics(SM_CXSIZE);
+    facts.captionButtonsWidth.reset();
     facts.captionButtons.reset();
     facts.visibleFrame.reset();
     facts.title.clear();
