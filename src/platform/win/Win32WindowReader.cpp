@@ -1,6 +1,6 @@
 #include "platform/win/Win32WindowReader.h"
 
-#include "platform/win/CaptionButtons.h"
+#include "platform/win/TitleBarReport.h"
 
 #include <windows.h>
 
@@ -43,7 +43,7 @@ void read(WindowFacts& facts) {
     readTitle(window, facts.title);
     facts.style = static_cast<std::uint32_t>(GetWindowLongW(window, GWL_STYLE));
     facts.windowRect = {rect.left, rect.top, rect.right, rect.bottom};
-    const TitleBarReport report = CaptionButtons::read(window, rect);
+    const TitleBarReport report = TitleBarReader::read(window, rect);
     facts.captionButtons = report.captionButtons;
     facts.visibleFrame = report.visibleFrame;
 }

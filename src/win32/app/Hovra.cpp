@@ -1,5 +1,7 @@
 #include "core/app/AppIdentity.h"
+#include "core/settings/SettingsFile.h"
 #include "platform/Platform.h"
+#include "win32/app/Main.h"
 
 #include <windows.h>
 
@@ -7,8 +9,17 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     std::unique_ptr<Platform> platform = createPlatform();
+    // A second start ends at once, with no window and no message.
     if (!platform->acquireSingleInstance(AppIdentity::MutexName)) {
         return 0;
     }
-    return 0;
+    SettingsFile::installFileSystemOps(&durableFileSystemOps());
+
+    TfmHovra fmHovra(*platform);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
 }

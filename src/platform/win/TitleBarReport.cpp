@@ -1,4 +1,4 @@
-#include "platform/win/CaptionButtons.h"
+#include "platform/win/TitleBarReport.h"
 
 #include <dwmapi.h>
 
@@ -78,7 +78,7 @@ std::optional<WindowRect> visibleFrame(HWND window) {
 
 } // namespace
 
-namespace CaptionButtons {
+namespace TitleBarReader {
 
 TitleBarReport read(HWND window, const RECT& windowRect) {
     TitleBarReport report;
@@ -95,4 +95,4 @@ TitleBarReport read(HWND window, const RECT& windowRect) {
     return report;
 }
 
-} // namespace CaptionButtons
+} // namespace TitleBarReader

@@ -16,6 +16,6 @@ struct TitleBarReport {
 // for the title bars it draws) and then the desktop window manager
 // (DWMWA_CAPTION_BUTTON_BOUNDS, DWMWA_EXTENDED_FRAME_BOUNDS). Nothing for a minimised window
 // or where neither answers (Wine 8 answers neither).
-namespace CaptionButtons {
+namespace TitleBarReader {
 TitleBarReport read(HWND window, const RECT& windowRect);
-} // namespace CaptionButtons
+} // namespace TitleBarReader
