@@ -4,33 +4,33 @@
 #include <system_error>
 
 X11Platform::X11Platform(const char* display, std::filesystem::path powerRoot)
-    : reader_(display), manager_(display, WindowManagerConfig(ConfigFolders::fromEnvironment())),
-      power_(std::move(powerRoot)) {}
+    : FReader(display), FManager(display, WindowManagerConfig(ConfigFolders::fromEnvironment())),
+      FPower(std::move(powerRoot)) {}
 
 void X11Platform::readWindow(WindowFacts& facts) {
-    reader_.read(facts);
+    FReader.read(facts);
     facts.captionButtonsWidth =
-        CaptionButtons::width(manager_.facts(), facts.style, facts.captionY, facts.frameY);
+        CaptionButtons::width(FManager.facts(), facts.style, facts.captionY, facts.frameY);
 }
 
 PowerStatus X11Platform::readPower() {
-    return power_.read();
+    return FPower.read();
 }
 
 LocalTime X11Platform::localTime(std::chrono::system_clock::time_point when) {
-    return zone_.toLocalTime(when);
+    return FZone.toLocalTime(when);
 }
 
 void X11Platform::restoreForeground(WindowHandle) {}
 
 bool X11Platform::acquireSingleInstance(std::u16string_view name) {
-    lock_ = std::make_unique<InstanceLock>();
-    const InstanceLock::Result result = lock_->acquire(name);
+    FLock = std::make_unique<InstanceLock>();
+    const InstanceLock::Result result = FLock->acquire(name);
     // With no private folder anywhere the clock still runs: a missing lock must not keep the
     // user from their clock, only from a second one.
     if (result == InstanceLock::Result::Failed) {
         std::cerr << "hovra: no private folder for the single-instance lock, running without it ("
-                  << lock_->error() << ")\n";
+                  << FLock->error() << ")\n";
     }
     return result != InstanceLock::Result::HeldElsewhere;
 }
