@@ -39,11 +39,16 @@ test-asan:
 	cmake --build --preset asan
 	ctest --preset asan
 
-# The Windows build's tests under Wine: the window-free core's and the Windows platform's.
+# The Windows build's tests under Wine: the window-free core's and the Windows platform's,
+# then hovra.exe end to end on a private Xvfb inside a Wine virtual desktop (driven by a test
+# program of the Linux build).
 test-windows:
 	cmake --preset windows
 	cmake --build --preset windows
 	ctest --preset windows -j2
+	cmake --preset debug
+	cmake --build --preset debug --target wine_e2e_tests
+	ctest --preset wine-e2e
 
 # Each libFuzzer program for a few seconds from its committed corpus.
 test-fuzz:

@@ -180,6 +180,16 @@ void TfmHovra::fitLabel() {
 
 void TfmHovra::setStripBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                               std::int32_t height) {
+    RECT current{};
+    GetWindowRect(Handle(), &current);
+    const RECT bounds{left, top, left + width, top + height};
+    if (EqualRect(&current, &bounds)) {
+        return;
+    }
+    // Moving to another place (most often another window's title bar, which has just been
+    // raised): hidden first, so that showing it raises it above that window on Wine's X side
+    // too, where a visible window's stacking is not renewed.
+    hideStrip();
     SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
