@@ -58,11 +58,14 @@ test-fuzz:
 fuzz: deps
 	@scripts/run-fuzz $${FUZZ_SECONDS:-60}
 
-bench: deps
+bench: deps-windows
 	cmake --preset release
 	cmake --build --preset release
 	@scripts/run-bench build/release
 	@scripts/measure-resources build/release/hovra
+	cmake --preset windows
+	cmake --build --preset windows --target hovra wine_probe
+	@scripts/measure-windows build/windows
 
 # Resident memory and CPU time of the clock over 60 seconds of ticking.
 measure: deps
