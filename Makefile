@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: all deps build run test test-debug test-asan test-fuzz bench measure fuzz format clean
+.PHONY: all deps build run test test-debug test-asan test-fuzz package bench measure fuzz format clean
 
 all: build
 
@@ -35,6 +35,10 @@ test-fuzz:
 # Each libFuzzer program for a minute (FUZZ_SECONDS=n for longer or shorter runs).
 fuzz: deps
 	@scripts/run-fuzz $${FUZZ_SECONDS:-60}
+
+# The Debian package, build/hovra_<version>_<arch>.deb (a release build in build/package).
+package: deps
+	@scripts/build-package
 
 bench: deps
 	cmake --preset release

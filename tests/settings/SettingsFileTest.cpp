@@ -349,6 +349,33 @@ TEST(SettingsFile, FallsBackToTheUserConfigFolderWhenINICannotBeMade) {
     EXPECT_EQ(SettingsFile::load(temp / "program").error, u"");
 }
 
+TEST(SettingsFile, InstalledProgramKeepsItsSettingsInTheUserConfigFolder) {
+    TempFolder temp;
+    const ConfigHome home(temp / "config");
+    fs::create_directories(temp / "usr" / "bin");
+    EXPECT_EQ(SettingsFile::settingsFilePath(temp / "usr" / "bin"),
+              temp / "config" / "hovra" / "INI" / "Hovra.INI");
+    EXPECT_FALSE(fs::exists(temp / "usr" / "bin" / "INI")) << "the bin folder is writable here";
+    EXPECT_TRUE(fs::is_directory(temp / "config" / "hovra" / "INI"));
+}
+
+TEST(SettingsFile, InstalledProgramStillUsesAnINIFolderPutBesideIt) {
+    TempFolder temp;
+    const ConfigHome home(temp / "config");
+    fs::create_directories(temp / "bin" / "INI");
+    EXPECT_EQ(SettingsFile::settingsFolder(temp / "bin"), temp / "bin" / "INI");
+    EXPECT_FALSE(fs::exists(temp / "config" / "hovra"));
+}
+
+TEST(SettingsFile, OnlyAFolderNamedBinIsAnInstalledProgramFolder) {
+    EXPECT_TRUE(SettingsFile::isInstalledProgramFolder("/usr/bin"));
+    EXPECT_TRUE(SettingsFile::isInstalledProgramFolder("/usr/local/bin/"));
+    EXPECT_TRUE(SettingsFile::isInstalledProgramFolder("/home/u/.local/bin"));
+    EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/opt/hovra"));
+    EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/home/u/src/hovra/build/debug"));
+    EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/usr/binary"));
+}
+
 // --- files that cannot be read ------------------------------------------------------------------
 
 TEST(SettingsFile, FolderAtTheFilesPathGivesDefaultsAndAnError) {

@@ -221,11 +221,20 @@ bool ensureFolder(const fs::path& folder) {
 
 namespace SettingsFile {
 
+bool isInstalledProgramFolder(const fs::path& programFolder) {
+    const fs::path name = programFolder.has_filename() ? programFolder.filename()
+                                                       : programFolder.parent_path().filename();
+    return name == "bin";
+}
+
 fs::path settingsFolder(const fs::path& programFolder) {
     const std::u16string beside = JoinPath(TextCodec::fromPath(programFolder), FolderName);
     const fs::path besidePath = TextCodec::toPath(beside);
+    if (PathExists(beside, FolderKind))
+        return besidePath;
+    // An installed program never makes INI/ in a shared bin folder, even where it could.
     std::error_code error;
-    if (PathExists(beside, FolderKind) || fs::create_directory(besidePath, error))
+    if (!isInstalledProgramFolder(programFolder) && fs::create_directory(besidePath, error))
         return besidePath;
     const fs::path home = configHome();
     if (home.empty())

@@ -1,0 +1,163 @@
+// The program as the Debian package installs it (unpacked into a scratch root by
+// check-package.sh), run in place on a private X desktop.
+#include "ChildProcess.h"
+#include "Polling.h"
+#include "ScreenReader.h"
+#include "TestWindow.h"
+#include "VirtualDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* ClockTitle = "Hovra0.02";
+constexpr const char* SettingsTitle = "Hovra設定";
+
+std::string ascii(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text) {
+        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    }
+    return out;
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A fresh folder for $XDG_CONFIG_HOME, removed with the object.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = fs::temp_directory_path() / "hovra-xdg-config-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+        }
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+class InstalledPackageTest : public testing::Test {
+protected:
+    InstalledPackageTest() : screen(desktop, StripDecoder::builtinFont()) {}
+
+    std::unique_ptr<ChildProcess> startInstalled() {
+        ChildProcess::Spec spec;
+        spec.argv = {program.string()};
+        for (std::string& variable : desktop.programEnvironment()) {
+            if (variable.rfind("XDG_CONFIG_HOME=", 0) != 0) {
+                spec.setEnv.push_back(std::move(variable));
+            }
+        }
+        spec.setEnv.push_back("XDG_CONFIG_HOME=" + config.path().string());
+        spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"};
+        spec.workingFolder = config.path();
+        spec.outputFile = config.path() / "output.txt";
+        return std::make_unique<ChildProcess>(spec);
+    }
+
+    std::optional<VirtualDesktop::TopLevel> clockWindow(const std::string& name) {
+        for (const auto& top : desktop.topLevels()) {
+            if (top.pid == static_cast<std::uint32_t>(clock->pid()) && top.name == name) {
+                return top;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void keys(std::vector<std::string> names) {
+        for (std::string& name : names) {
+            ChildProcess::Spec spec;
+            spec.argv = {"xdotool", "key", "--delay", "30", std::move(name)};
+            spec.setEnv = desktop.programEnvironment();
+            ChildProcess tool(spec);
+            ASSERT_EQ(tool.waitForExit(5s), 0);
+        }
+    }
+
+    const fs::path root = HOVRA_PACKAGE_ROOT;
+    const fs::path program = root / "usr" / "bin" / "hovra";
+    TempFolder config;
+    VirtualDesktop desktop;
+    ScreenReader screen;
+    std::unique_ptr<ChildProcess> clock;
+};
+
+} // namespace
+
+TEST_F(InstalledPackageTest, RunsInPlaceShowsTheStripAndSavesItsSettingsInTheXdgFolder) {
+    ASSERT_TRUE(fs::exists(program)) << "check-package.sh unpacks the package first";
+    TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 760});
+    clock = startInstalled();
+
+    std::optional<StripReading> strip;
+    const bool shown = waitUntil(5s, [&] {
+        strip = screen.readStrip();
+        const ScreenRect frame = editor.frame();
+        return strip && ScreenRect{frame.x, frame.y, frame.width, editor.extents().top}.contains(
+                            strip->field);
+    });
+    screen.saveScreenshot("package-installed-strip");
+    ASSERT_TRUE(shown) << clock->output();
+    static const std::regex clockText(R"(^\d\d/\d\d\(.\) \d\d:\d\d:\d\d )");
+    EXPECT_TRUE(std::regex_search(ascii(strip->caption), clockText)) << ascii(strip->caption);
+
+    const fs::path folder = config.path() / "hovra" / "INI";
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(root / "usr" / "bin" / "INI")) << "nothing is made beside /usr/bin";
+
+    // Settings from the strip's menu; Enter saves them.
+    desktop.click(strip->field.x + strip->field.width / 2, strip->field.y + 2, 3);
+    ASSERT_TRUE(waitUntil(3s, [&] {
+        for (const auto& top : desktop.topLevels()) {
+            if (top.pid == static_cast<std::uint32_t>(clock->pid()) && top.overrideRedirect &&
+                top.name != ClockTitle) {
+                return true;
+            }
+        }
+        return false;
+    })) << "no menu opened";
+    keys({"s"});
+    ASSERT_TRUE(waitUntil(3s, [&] { return clockWindow(SettingsTitle).has_value(); }))
+        << "the settings dialog did not open";
+    keys({"Return"});
+    ASSERT_TRUE(waitUntil(3s, [&] { return !clockWindow(SettingsTitle); }))
+        << "the dialog stayed open";
+
+    const std::string saved = readFile(folder / "Hovra.INI");
+    EXPECT_NE(saved.find("[Display]\r\n"), std::string::npos) << saved;
+    EXPECT_FALSE(fs::exists(root / "usr" / "bin" / "INI"));
+
+    // The strip comes back and a double click ends the program.
+    ASSERT_TRUE(waitUntil(3s, [&] { return (strip = screen.readStrip()).has_value(); }));
+    desktop.doubleClick(strip->field.x + strip->field.width / 2, strip->field.y + 2);
+    EXPECT_EQ(clock->waitForExit(5s), 0) << clock->output();
+}
