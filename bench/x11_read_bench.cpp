@@ -22,7 +22,7 @@ Desktop& sharedDesktop() {
 
 void BM_X11ReadWindow(benchmark::State& state) {
     X11Platform platform(sharedDesktop().desktop.display().c_str());
-    TickSnapshot snapshot;
+    WindowFacts snapshot;
     const std::uint64_t before = platform.roundTrips();
     for (auto _ : state) {
         platform.readWindow(snapshot);

@@ -1,10 +1,6 @@
 // The real program on a private X desktop (Xvfb + openbox), read back from the screen.
-#include "ChildProcess.h"
+#include "ClockSession.h"
 #include "Polling.h"
-#include "ProgramCopy.h"
-#include "ScreenReader.h"
-#include "TestWindow.h"
-#include "VirtualDesktop.h"
 #include "core/controls/GlyphStrip.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +19,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr const char* ClockTitle = "Hovra0.02";
 
 std::string utf8(std::u16string_view text) {
     std::string out;
@@ -59,57 +53,16 @@ std::optional<int> shownSecond(const std::string& caption) {
     return std::stoi(match[1]) * 3600 + std::stoi(match[2]) * 60 + std::stoi(match[3]);
 }
 
-class ClockTest : public testing::Test {
+class ClockTest : public ClockSession {
 protected:
-    ClockTest() : program(HOVRA_PROGRAM_PATH), screen(desktop, StripDecoder::builtinFont()) {}
+    // Keeps the screen as it is now, numbered in the order of the test's steps.
+    void keepScreenshot() { ClockSession::keepScreenshot(std::to_string(++screenshots)); }
 
-    // Keeps the screen as it is now under build/, numbered in the order of the test's steps.
-    void keepScreenshot() {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        const auto file = screen.saveScreenshot("e2e-" + std::string(test->name()) + "-" +
-                                                std::to_string(++screenshots));
-        std::printf("screenshot: %s\n", file.c_str());
-    }
-
-    std::unique_ptr<ChildProcess> startClock() { return program.start(desktop); }
-
-    // The clock's own top-level windows that are mapped now (the strip, an open menu).
-    std::vector<VirtualDesktop::TopLevel> clockWindows(const ChildProcess& clock) {
-        std::vector<VirtualDesktop::TopLevel> found;
-        for (const auto& top : desktop.topLevels()) {
-            if (top.pid == static_cast<std::uint32_t>(clock.pid())) {
-                found.push_back(top);
-            }
-        }
-        return found;
-    }
-
-    std::optional<VirtualDesktop::TopLevel> stripWindow(const ChildProcess& clock) {
-        for (const auto& top : clockWindows(clock)) {
-            if (top.name == ClockTitle) {
-                return top;
-            }
-        }
-        return std::nullopt;
-    }
-
-    // The strip as read from the screen once it stands inside `window`'s title bar.
     std::optional<StripReading> stripOver(TestWindow& window,
                                           std::chrono::milliseconds timeout = 5s) {
-        std::optional<StripReading> reading;
-        waitUntil(timeout, [&] {
-            reading = screen.readStrip();
-            return reading && inTitleBar(window, reading->field);
-        });
+        auto reading = ClockSession::stripOver(window, timeout);
         keepScreenshot();
-        return reading && inTitleBar(window, reading->field) ? reading : std::nullopt;
-    }
-
-    bool inTitleBar(TestWindow& window, const ScreenRect& r) {
-        const ScreenRect frame = window.frame();
-        const TestWindow::Extents extents = window.extents();
-        const ScreenRect titleBar{frame.x, frame.y, frame.width, extents.top};
-        return titleBar.contains(r);
+        return reading;
     }
 
     // True when no strip shows now and none comes back for a second and a half.
@@ -146,18 +99,6 @@ protected:
         EXPECT_TRUE(std::regex_search(text, power)) << text;
     }
 
-    // Runs an X tool on the desktop and waits for it.
-    void runTool(std::vector<std::string> argv) {
-        ChildProcess::Spec spec;
-        spec.argv = std::move(argv);
-        spec.setEnv = desktop.programEnvironment();
-        ChildProcess tool(spec);
-        ASSERT_EQ(tool.waitForExit(5s), 0) << spec.argv[0] << " " << spec.argv[1];
-    }
-
-    VirtualDesktop desktop;
-    ProgramCopy program;
-    ScreenReader screen;
     int screenshots = 0;
 };
 

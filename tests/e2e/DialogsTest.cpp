@@ -1,11 +1,7 @@
 // The settings dialog and the About box, opened from the strip's menu of the real program on a
 // private X desktop; what they change is read back from the screen.
-#include "ChildProcess.h"
+#include "ClockSession.h"
 #include "Polling.h"
-#include "ProgramCopy.h"
-#include "ScreenReader.h"
-#include "TestWindow.h"
-#include "VirtualDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* ClockTitle = "Hovra0.02";
 constexpr const char* SettingsTitle = "Hovra設定";
 constexpr const char* AboutTitle = "ﾊﾞｰｼﾞｮﾝ情報";
 
@@ -33,16 +28,8 @@ std::string ascii(std::u16string_view text) {
     return out;
 }
 
-class DialogsTest : public testing::Test {
+class DialogsTest : public ClockSession {
 protected:
-    DialogsTest() : program(HOVRA_PROGRAM_PATH), screen(desktop, StripDecoder::builtinFont()) {}
-
-    void keepScreenshot(const std::string& step) {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        const auto file = screen.saveScreenshot("e2e-" + std::string(test->name()) + "-" + step);
-        std::printf("screenshot: %s\n", file.c_str());
-    }
-
     // Keeps one of the program's windows, frame included, as it shows on the screen now.
     void keepWindowPicture(const std::string& name, const std::string& file) {
         const auto window = clockWindow(name);
@@ -61,62 +48,13 @@ protected:
     }
 
     std::optional<VirtualDesktop::TopLevel> clockWindow(const std::string& name) {
-        for (const auto& top : desktop.topLevels()) {
-            if (top.pid == static_cast<std::uint32_t>(clock->pid()) && top.name == name) {
-                return top;
-            }
-        }
-        return std::nullopt;
+        return ClockSession::clockWindow(*clock, name);
     }
 
-    bool inTitleBar(TestWindow& window, const ScreenRect& r) {
-        const ScreenRect frame = window.frame();
-        return ScreenRect{frame.x, frame.y, frame.width, window.extents().top}.contains(r);
-    }
-
-    std::optional<StripReading> stripOver(TestWindow& window, std::chrono::milliseconds timeout) {
-        std::optional<StripReading> reading;
-        const bool found = waitUntil(timeout, [&] {
-            reading = screen.readStrip();
-            return reading && inTitleBar(window, reading->field);
-        });
-        return found ? reading : std::nullopt;
-    }
-
-    // Opens the strip's menu with a right click and chooses an item by its access key.
     void chooseFromMenu(const StripReading& strip, const char* key) {
-        desktop.click(strip.field.x + strip.field.width / 2, strip.field.y + 2, 3);
-        ASSERT_TRUE(waitUntil(3s, [&] {
-            for (const auto& top : desktop.topLevels()) {
-                if (top.pid == static_cast<std::uint32_t>(clock->pid()) && top.overrideRedirect &&
-                    top.name != ClockTitle) {
-                    return true;
-                }
-            }
-            return false;
-        })) << "no menu opened";
-        keys({key});
+        ClockSession::chooseFromMenu(*clock, strip, key);
     }
 
-    void keys(std::vector<std::string> names) {
-        for (const std::string& name : names) {
-            runTool({"xdotool", "key", "--delay", "30", name});
-        }
-    }
-
-    void type(const std::string& text) { runTool({"xdotool", "type", "--delay", "30", text}); }
-
-    void runTool(std::vector<std::string> argv) {
-        ChildProcess::Spec spec;
-        spec.argv = std::move(argv);
-        spec.setEnv = desktop.programEnvironment();
-        ChildProcess tool(spec);
-        ASSERT_EQ(tool.waitForExit(5s), 0) << spec.argv[0] << " " << spec.argv[1];
-    }
-
-    VirtualDesktop desktop;
-    ProgramCopy program;
-    ScreenReader screen;
     std::unique_ptr<ChildProcess> clock;
 };
 

@@ -88,7 +88,7 @@ TEST_F(HostileSettings, AMillionLinesAreAllKept) {
     constexpr std::size_t Lines = 1'000'000;
     std::string text = "[Other]\r\n";
     for (std::size_t n = 0; n < Lines; ++n)
-        text += "k" + std::to_string(n) + "=v\r\n";
+        text.append("k").append(std::to_string(n)).append("=v\r\n");
     text += "[Display]\r\nSec=0\r\n";
     const LoadedSettings loaded = load(text);
     EXPECT_EQ(loaded.error, u"");
