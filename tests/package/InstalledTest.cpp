@@ -1,10 +1,9 @@
 // The program as the Debian package installs it (unpacked into a scratch root by
 // check-package.sh), run in place on a private X desktop.
 #include "ChildProcess.h"
+#include "ClockSession.h"
 #include "Polling.h"
-#include "ScreenReader.h"
 #include "TestWindow.h"
-#include "VirtualDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* ClockTitle = "Hovra0.02";
 constexpr const char* SettingsTitle = "Hovra設定";
 
 std::string ascii(std::u16string_view text) {
@@ -65,10 +63,9 @@ private:
     fs::path path_;
 };
 
-class InstalledPackageTest : public testing::Test {
+// The session's helpers, with the unpacked program started where it was unpacked.
+class InstalledPackageTest : public ClockSession {
 protected:
-    InstalledPackageTest() : screen(desktop, StripDecoder::builtinFont()) {}
-
     std::unique_ptr<ChildProcess> startInstalled() {
         ChildProcess::Spec spec;
         spec.argv = {program.string()};
@@ -84,31 +81,9 @@ protected:
         return std::make_unique<ChildProcess>(spec);
     }
 
-    std::optional<VirtualDesktop::TopLevel> clockWindow(const std::string& name) {
-        for (const auto& top : desktop.topLevels()) {
-            if (top.pid == static_cast<std::uint32_t>(clock->pid()) && top.name == name) {
-                return top;
-            }
-        }
-        return std::nullopt;
-    }
-
-    void keys(std::vector<std::string> names) {
-        for (std::string& name : names) {
-            ChildProcess::Spec spec;
-            spec.argv = {"xdotool", "key", "--delay", "30", std::move(name)};
-            spec.setEnv = desktop.programEnvironment();
-            ChildProcess tool(spec);
-            ASSERT_EQ(tool.waitForExit(5s), 0);
-        }
-    }
-
     const fs::path root = HOVRA_PACKAGE_ROOT;
     const fs::path program = root / "usr" / "bin" / "hovra";
     TempFolder config;
-    VirtualDesktop desktop;
-    ScreenReader screen;
-    std::unique_ptr<ChildProcess> clock;
 };
 
 } // namespace
@@ -116,17 +91,11 @@ protected:
 TEST_F(InstalledPackageTest, RunsInPlaceShowsTheStripAndSavesItsSettingsInTheXdgFolder) {
     ASSERT_TRUE(fs::exists(program)) << "check-package.sh unpacks the package first";
     TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 760});
-    clock = startInstalled();
+    const auto clock = startInstalled();
 
-    std::optional<StripReading> strip;
-    const bool shown = waitUntil(5s, [&] {
-        strip = screen.readStrip();
-        const ScreenRect frame = editor.frame();
-        return strip && ScreenRect{frame.x, frame.y, frame.width, editor.extents().top}.contains(
-                            strip->field);
-    });
-    screen.saveScreenshot("package-installed-strip");
-    ASSERT_TRUE(shown) << clock->output();
+    auto strip = stripOver(editor);
+    keepScreenshot("strip");
+    ASSERT_TRUE(strip) << clock->output();
     static const std::regex clockText(R"(^\d\d/\d\d\(.\) \d\d:\d\d:\d\d )");
     EXPECT_TRUE(std::regex_search(ascii(strip->caption), clockText)) << ascii(strip->caption);
 
@@ -135,21 +104,11 @@ TEST_F(InstalledPackageTest, RunsInPlaceShowsTheStripAndSavesItsSettingsInTheXdg
     EXPECT_FALSE(fs::exists(root / "usr" / "bin" / "INI")) << "nothing is made beside /usr/bin";
 
     // Settings from the strip's menu; Enter saves them.
-    desktop.click(strip->field.x + strip->field.width / 2, strip->field.y + 2, 3);
-    ASSERT_TRUE(waitUntil(3s, [&] {
-        for (const auto& top : desktop.topLevels()) {
-            if (top.pid == static_cast<std::uint32_t>(clock->pid()) && top.overrideRedirect &&
-                top.name != ClockTitle) {
-                return true;
-            }
-        }
-        return false;
-    })) << "no menu opened";
-    keys({"s"});
-    ASSERT_TRUE(waitUntil(3s, [&] { return clockWindow(SettingsTitle).has_value(); }))
+    chooseFromMenu(*clock, *strip, "s");
+    ASSERT_TRUE(waitUntil(3s, [&] { return clockWindow(*clock, SettingsTitle).has_value(); }))
         << "the settings dialog did not open";
     keys({"Return"});
-    ASSERT_TRUE(waitUntil(3s, [&] { return !clockWindow(SettingsTitle); }))
+    ASSERT_TRUE(waitUntil(3s, [&] { return !clockWindow(*clock, SettingsTitle); }))
         << "the dialog stayed open";
 
     const std::string saved = readFile(folder / "Hovra.INI");
@@ -157,7 +116,8 @@ TEST_F(InstalledPackageTest, RunsInPlaceShowsTheStripAndSavesItsSettingsInTheXdg
     EXPECT_FALSE(fs::exists(root / "usr" / "bin" / "INI"));
 
     // The strip comes back and a double click ends the program.
-    ASSERT_TRUE(waitUntil(3s, [&] { return (strip = screen.readStrip()).has_value(); }));
+    strip = stripOver(editor);
+    ASSERT_TRUE(strip);
     desktop.doubleClick(strip->field.x + strip->field.width / 2, strip->field.y + 2);
     EXPECT_EQ(clock->waitForExit(5s), 0) << clock->output();
 }
