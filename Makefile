@@ -37,8 +37,9 @@ fuzz: deps
 	@scripts/run-fuzz $${FUZZ_SECONDS:-60}
 
 # The Debian package, build/hovra_<version>_<arch>.deb (a release build in build/package).
+# PACKAGE_OPTIONS=-DHOVRA_INSTALL_AUTOSTART=OFF leaves out the autostart entry.
 package: deps
-	@scripts/build-package
+	@scripts/build-package $(PACKAGE_OPTIONS)
 
 bench: deps
 	cmake --preset release

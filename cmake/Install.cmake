@@ -22,6 +22,14 @@ if(HOVRA_OBJCOPY)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/data/hovra.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The same entry in the system's autostart folder starts the clock with every desktop session
+# (/etc/xdg/autostart for the prefix /usr). OFF installs without it for everybody.
+option(HOVRA_INSTALL_AUTOSTART "Install an XDG autostart entry for every user" ON)
+set(HOVRA_AUTOSTART_DIR "${CMAKE_INSTALL_FULL_SYSCONFDIR}/xdg/autostart"
+    CACHE PATH "Folder of the XDG autostart entry")
+if(HOVRA_INSTALL_AUTOSTART)
+    install(FILES ${PROJECT_SOURCE_DIR}/data/hovra.desktop DESTINATION ${HOVRA_AUTOSTART_DIR})
+endif()
 foreach(size IN ITEMS 16 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hicolor/${size}x${size}/apps/hovra.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

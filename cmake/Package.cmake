@@ -24,4 +24,14 @@ Japanese menu (settings, version information, exit).
 It runs on X11 window managers, and through XWayland under Wayland, where
 it sees the windows of X11 programs only.")
 
+# Files under /etc are the administrator's: dpkg keeps their changes, and a removed
+# autostart entry stays removed on upgrades.
+set(HOVRA_CONFFILES ${PROJECT_BINARY_DIR}/packaging/conffiles)
+if(HOVRA_INSTALL_AUTOSTART AND HOVRA_AUTOSTART_DIR MATCHES "^/etc/")
+    file(WRITE ${HOVRA_CONFFILES} "${HOVRA_AUTOSTART_DIR}/hovra.desktop\n")
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${HOVRA_CONFFILES})
+else()
+    file(REMOVE ${HOVRA_CONFFILES})
+endif()
+
 include(CPack)

@@ -11,6 +11,17 @@ fail() {
     failures=$((failures + 1))
 }
 
+# Without the autostart entry first (the README's way to leave it out), then the full package,
+# which is the one left in build/ and checked below.
+deb=$("$source_dir/scripts/build-package" -DHOVRA_INSTALL_AUTOSTART=OFF) ||
+    { echo "FAIL: the package without autostart entry did not build"; exit 1; }
+if dpkg-deb -c "$source_dir/$deb" | grep -q '/etc/'; then
+    fail "HOVRA_INSTALL_AUTOSTART=OFF still installs into /etc"
+fi
+if dpkg-deb -I "$source_dir/$deb" conffiles >/dev/null 2>&1; then
+    fail "HOVRA_INSTALL_AUTOSTART=OFF still lists conffiles"
+fi
+
 deb=$("$source_dir/scripts/build-package") || { echo "FAIL: the package did not build"; exit 1; }
 deb="$source_dir/$deb"
 echo "package: $deb ($(stat -c %s "$deb") bytes)"
@@ -41,6 +52,10 @@ while read -r mode owner _ _ _ path; do
     esac
     [ "$owner" = "root/root" ] || fail "$path is owned by $owner"
 done < <(dpkg-deb -c "$deb")
+
+# The autostart entry is a conffile, so dpkg keeps an administrator's change or removal.
+conffiles=$(dpkg-deb -I "$deb" conffiles 2>/dev/null)
+[ "$conffiles" = "/etc/xdg/autostart/hovra.desktop" ] || fail "conffiles: '$conffiles'"
 
 # Control fields: the project's version, and dependencies computed from the program.
 version=$(dpkg-deb -f "$deb" Version)
