@@ -1,4 +1,5 @@
 #include "core/app/AppIdentity.h"
+#include "core/app/CommandLine.h"
 #include "core/settings/SettingsFile.h"
 #include "platform/Platform.h"
 #include "qt/app/Main.h"
@@ -11,8 +12,17 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char** argv) {
+    // Answered before the display check, so they work without a desktop.
+    const CommandLineAction action =
+        decideCommandLine(std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (action.kind == CommandLineAction::Kind::PrintAndExit) {
+        std::fputs(action.text.c_str(), action.toStandardError ? stderr : stdout);
+        return action.exitStatus;
+    }
     if (const std::string problem = platformStartProblem(); !problem.empty()) {
         std::fprintf(stderr, "hovra: %s\n", problem.c_str());
         return 2;
