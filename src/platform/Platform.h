@@ -39,3 +39,8 @@ std::unique_ptr<Platform> createPlatform();
 // Why the program cannot run on this desktop (on X11: no display that answers), as one line
 // for the user; empty when it can.
 std::string platformStartProblem();
+
+// What the user should know about this desktop before the clock starts (on X11 under a
+// Wayland session: only X11 windows are seen), as one line; empty when nothing. Asked once
+// platformStartProblem() found no problem.
+std::string platformStartNotice();

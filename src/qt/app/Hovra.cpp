@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
     if (!platform->acquireSingleInstance(AppIdentity::MutexName)) {
         return 0;
     }
+    if (const std::string notice = platformStartNotice(); !notice.empty()) {
+        std::fprintf(stderr, "hovra: %s\n", notice.c_str());
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hovra"));
