@@ -1,29 +1,18 @@
 #pragma once
 
-#include "core/app/WindowFacts.h"
-#include "core/settings/LocalTime.h"
+#include "core/app/ClockServices.h"
+#include "core/settings/FileSystemOps.h"
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
-// The system services the clock needs, one implementation per platform.
-class Platform {
+// The system services the clock needs, one implementation per platform: those of a tick
+// (ClockServices) and those of the program's start.
+class Platform : public ClockServices {
 public:
-    virtual ~Platform();
-
-    // Reads the foreground window into `facts`; the title's buffer is reused from call to call.
-    virtual void readWindow(WindowFacts& facts) = 0;
-
-    virtual PowerStatus readPower() = 0;
-
-    // The local wall-clock time at `when`, in the system's current time zone.
-    virtual LocalTime localTime(std::chrono::system_clock::time_point when) = 0;
-
-    // Hands the foreground back to `window` after the strip was shown.
-    virtual void restoreForeground(WindowHandle window) = 0;
+    ~Platform() override;
 
     // Holds the system-wide single-instance lock named `name` for the life of this object.
     // False when another running instance holds it.
@@ -35,6 +24,10 @@ public:
 
 // The platform this build was made for; CMake links exactly one definition.
 std::unique_ptr<Platform> createPlatform();
+
+// The platform's file operations that force a save to the disk; the program installs them
+// for settings saves at start (SettingsFile::installFileSystemOps).
+FileSystemOps& durableFileSystemOps();
 
 // Why the program cannot run on this desktop (on X11: no display that answers), as one line
 // for the user; empty when it can.

@@ -4,8 +4,10 @@
 #include "qt/app/Panel.h"
 #include "qt/app/ProgramIcon.h"
 #include "qt/controls/BMPLabel.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QImage>
@@ -15,9 +17,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -246,12 +249,15 @@ TEST_F(ClockWindowTest, ARightClickOpensTheMenuWithTheTimerStoppedUntilItCloses)
     w.tmTimeTimer();
     bool menuOpen = false;
     bool timerStopped = false;
-    QTimer::singleShot(50, [&] {
-        menuOpen = QApplication::activePopupWidget() == w.pmMain;
-        timerStopped = !w.tmTime->isActive();
-        w.pmMain->close();
+    const ModalDriver driver([&] {
+        if (QApplication::activePopupWidget() == w.pmMain) {
+            menuOpen = true;
+            timerStopped = !w.tmTime->isActive();
+            w.pmMain->close();
+        }
     });
     QTest::mouseClick(w.bmplblDateTime, Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(driver.gaveUp());
     EXPECT_TRUE(menuOpen);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(w.tmTime->isActive()) << "the timer runs again once the menu is closed";
@@ -261,9 +267,17 @@ TEST_F(ClockWindowTest, ARightClickOpensTheMenuWithTheTimerStoppedUntilItCloses)
 TEST_F(ClockWindowTest, ExitFromTheMenuEndsTheProgram) {
     TfmHovra& w = create();
     w.tmTimeTimer();
-    QTimer::singleShot(50, [&] { w.pmMain->setActiveAction(w.ppmEnd); });
-    QTimer::singleShot(80, [&] { QTest::keyClick(w.pmMain, Qt::Key_Return); });
+    // The window frees itself (and its menu) once it has closed.
+    const QPointer<QMenu> menu = w.pmMain;
+    const QPointer<QAction> end = w.ppmEnd;
+    const ModalDriver driver([&] {
+        if (menu != nullptr && QApplication::activePopupWidget() == menu) {
+            menu->setActiveAction(end);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
     QTest::mouseClick(w.pnlDate, Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(driver.gaveUp());
     EXPECT_TRUE(windowFreed());
 }
 
@@ -303,6 +317,122 @@ TEST_F(ClockWindowTest, AGlyphPictureBesideTheProgramReplacesTheStrip) {
     w.tmTimeTimer();
     EXPECT_EQ(w.bmplblDateTime->BaseBitmap().at(0, 0), 0xFFFF00u);
     EXPECT_EQ(w.grab().toImage().pixelColor(3, 4), QColor(255, 255, 0));
+}
+
+// What the window looked like each time it was shown.
+class ShowWatch : public QObject {
+public:
+    struct Shown {
+        QRect geometry;
+        QColor panel;
+        bool labelVisible;
+    };
+
+    explicit ShowWatch(TfmHovra* window) : window_(window) { window->installEventFilter(this); }
+    std::vector<Shown> shows;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            shows.push_back({window_->geometry(), window_->pnlDate->Color(),
+                             window_->bmplblDateTime->isVisibleTo(window_)});
+        }
+        return false;
+    }
+
+private:
+    TfmHovra* window_;
+};
+
+// Created as the program creates it, the strip is never shown at its start place or colour:
+// the first tick that places it in a title bar shows it there.
+TEST_F(ClockWindowTest, TheStripIsShownOnlyByATickThatPlacesIt) {
+    platform.setWindow(FakePlatform::Window{}); // no foreground window
+    window = new TfmHovra(
+        platform, [this] { return settings; }, [this] { return now; });
+    const ShowWatch watch(window);
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform.windowReads() >= 1; }, 5000))
+        << "the first tick runs from the event loop";
+    EXPECT_TRUE(watch.shows.empty());
+
+    FakePlatform::Window narrow = editorWindow();
+    narrow.rect.right = narrow.rect.left + 150;
+    platform.setWindow(narrow);
+    window->tmTimeTimer();
+    EXPECT_TRUE(watch.shows.empty()) << "placed in a title bar too narrow: still hidden";
+
+    platform.setWindow(editorWindow());
+    window->tmTimeTimer();
+    ASSERT_EQ(watch.shows.size(), 1u);
+    EXPECT_EQ(watch.shows[0].geometry, QRect(700, 54, 122, 18));
+    EXPECT_EQ(watch.shows[0].panel, QColor(0, 0, 0));
+    EXPECT_TRUE(watch.shows[0].labelVisible);
+    EXPECT_EQ(caption(), u"01/15(M) 09:05:07 A");
+}
+
+int visibleMessageBoxes() {
+    int boxes = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(top) != nullptr && top->isVisible()) {
+            ++boxes;
+        }
+    }
+    return boxes;
+}
+
+void writeYellowBitmap(const std::filesystem::path& file) {
+    QImage picture(150, 9, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "BMP"));
+    std::ofstream(file, std::ios::binary).write(bytes.constData(), bytes.size());
+}
+
+// A folder name in Latin-1 is no valid UTF-8: the settings and the picture beside the program
+// are found by the folder's own bytes.
+TEST_F(ClockWindowTest, AProgramFolderNamedInAnotherEncodingKeepsItsSettingsAndItsPicture) {
+    QTemporaryDir temp;
+    const std::filesystem::path program =
+        std::filesystem::path(temp.path().toStdString()) / std::string("\xE9t\xE9");
+    std::filesystem::create_directories(program / "INI");
+    std::ofstream(program / "INI" / "Hovra.INI", std::ios::binary)
+        << "[Display]\r\nSec=0\r\nDigitalFile=yellow.bmp\r\n";
+    writeYellowBitmap(program / "yellow.bmp");
+    platform.setProgramFolder(program);
+    const int boxes = visibleMessageBoxes();
+
+    window = new TfmHovra(platform); // reads the settings file beside the program
+    EXPECT_FALSE(window->Settings().SecDisp);
+    EXPECT_EQ(window->bmplblDateTime->BaseBitmap().at(0, 0), 0xFFFF00u);
+    EXPECT_EQ(visibleMessageBoxes(), boxes) << "nothing went wrong";
+}
+
+TEST_F(ClockWindowTest, APictureThatFailsAfterAGoodOneKeepsItAndSaysSo) {
+    QTemporaryDir folder;
+    writeYellowBitmap(folder.filePath(QStringLiteral("yellow.bmp")).toStdString());
+    platform.setProgramFolder(folder.path().toStdString());
+    settings.digitalFile = u"yellow.bmp";
+    TfmHovra& w = create();
+    QSignalSpy problems(&w, &TfmHovra::SettingsProblem);
+
+    settings.digitalFile = u"missing.bmp";
+    w.LoadSettings();
+    ASSERT_EQ(problems.size(), 1);
+    const QString message = problems[0][0].toString();
+    EXPECT_TRUE(message.contains(QStringLiteral("前に読み込んだ文字の画像で表示を続けます")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("内蔵"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("yellow.bmp")));
+    EXPECT_TRUE(message.contains(QStringLiteral("missing.bmp")));
+    EXPECT_EQ(w.bmplblDateTime->BaseBitmap().at(0, 0), 0xFFFF00u) << "the picture stays";
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(top) != nullptr) {
+            top->close();
+        }
+    }
 }
 
 TEST(ProgramIconTest, IsAWindowWithCyanDigitsOnADarkTitleBand) {

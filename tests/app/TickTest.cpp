@@ -151,7 +151,7 @@ struct ShiftCase {
 class TickShift : public TickTest, public testing::WithParamInterface<ShiftCase> {};
 
 TEST_P(TickShift, MovesTheStripLeftBySignedPixels) {
-    settings.ZureText = GetParam().zure;
+    snapshot.shift = readShift(GetParam().zure);
     const TickOutcome outcome = tick();
     EXPECT_EQ(outcome.left, GetParam().left);
     EXPECT_TRUE(outcome.visible); // the shift never enters the room test
@@ -167,7 +167,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ShiftCase{u"2147483647", 700 - 2147483647}, ShiftCase{u"2147483648", 700},
                     // 700 + 2^31 wraps around, as 32-bit arithmetic does.
                     ShiftCase{u"-2147483648", -2147482948}, ShiftCase{u"99999999999999999999", 700},
-                    ShiftCase{u"600", 100}, ShiftCase{u"-5000", 5700}));
+                    ShiftCase{u"600", 100}, ShiftCase{u"-5000", 5700},
+                    // Hexadecimal digits are the 32 bits of the number, as for the switches.
+                    ShiftCase{u"$FFFFFFFF", 701}, ShiftCase{u"0xFFFFFFF6", 710},
+                    ShiftCase{u"-$FFFFFFFF", 699}, ShiftCase{u"$100000000", 700}));
+
+TEST_F(TickTest, UsesTheShiftReadWhenTheSettingsLoadedNotTheText) {
+    settings.ZureText = u"10";
+    snapshot.shift = 0;
+    EXPECT_EQ(tick().left, 700);
+    snapshot.shift = 10;
+    EXPECT_EQ(tick().left, 690);
+}
 
 TEST_F(TickTest, TooNarrowATitleBarHidesTheStrip) {
     snapshot.windowRect = {750, 50, 900, 650}; // room 72 < 122

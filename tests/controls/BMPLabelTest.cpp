@@ -1,7 +1,9 @@
 #include "qt/controls/BMPLabel.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -210,6 +212,66 @@ TEST_F(BitmapLabelTest, CellWidthIsAWholeDivisionOfTheStrip) {
     label->SetCaption(u"12");
     paint();
     EXPECT_EQ(label->size(), QSize(0, 0));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop's pending work until a round brings no paint; false when paints go on
+// after `rounds` rounds.
+bool paintsComeToRest(const PaintCounter& counter, int rounds = 100) {
+    for (int round = 0; round < rounds; ++round) {
+        const int before = counter.paints;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (counter.paints == before && round > 0)
+            return true;
+    }
+    return false;
+}
+
+// Cells smaller than 5 x 5: the caption's size is one a tiny control would grow from, but a
+// paint never asks for another paint of the same caption.
+TEST_F(BitmapLabelTest, SmallGlyphCellsNeverRepaintEndlessly) {
+    struct Case {
+        QSize cell;
+        std::u16string caption;
+        QSize size;
+    };
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    for (const Case& c :
+         {Case{{2, 3}, u"12", {4, 3}}, Case{{1, 1}, u"1", {1, 1}}, Case{{4, 4}, u"1", {4, 4}},
+          Case{{2, 3}, u"x", {0, 3}}, Case{{0, 0}, u"12", {0, 0}}}) {
+        RgbImage strip(c.cell.width() * 3, c.cell.height(), 0x00FFFF);
+        label->SetBaseBitmap(&strip);
+        label->SetBitmapString(u"123");
+        label->SetCaption(c.caption);
+        label->resize(50, 20); // a control of no area is never painted
+        label->show();
+        const PaintCounter counter(label);
+        label->update();
+        EXPECT_TRUE(paintsComeToRest(counter)) << c.cell.width() << "x" << c.cell.height();
+        EXPECT_EQ(label->size(), c.size);
+        EXPECT_GT(counter.paints, 0);
+        const int painted = counter.paints;
+        label->update();
+        EXPECT_TRUE(paintsComeToRest(counter));
+        EXPECT_LE(counter.paints, painted + 1) << "one update, one paint";
+        label->SetCaption(u"");
+        EXPECT_TRUE(paintsComeToRest(counter));
+    }
 }
 
 class BitmapFileTest : public BitmapLabelTest {

@@ -139,6 +139,44 @@ TEST(BitmapLabelModelPaint, AlignedLabelDrawsAtNaturalSizeWithoutResizing) {
     EXPECT_EQ(plan.destination, (LabelSize{30, 9}));
 }
 
+// A paint resizes the control only to where it ends; a paint at that size keeps it, so a
+// resize never brings an endless row of paints, whatever the cells and the control's size.
+TEST(BitmapLabelModelPaint, ThePaintsFinalSizeIsKeptByTheNextPaint) {
+    const GlyphStrip::CellSize cells[] = {{0, 0}, {1, 1}, {2, 3}, {4, 4}, {4, 9}, {6, 9}, {6, 2}};
+    const LabelSize starts[] = {{0, 0}, {3, 3}, {4, 3}, {5, 10}, {100, 20}};
+    for (const GlyphStrip::CellSize cell : cells) {
+        for (const std::u16string_view caption : {u"", u"1", u"12", u"x"}) {
+            for (const bool autoSize : {true, false}) {
+                for (const bool alignNone : {true, false}) {
+                    BitmapLabelModel label;
+                    label.setBaseBitmap(numbered(cell.width * 3, cell.height));
+                    label.setBitmapString(u"123");
+                    label.setAutoSize(autoSize);
+                    label.setCaption(caption);
+                    for (const LabelSize start : starts) {
+                        const LabelSize end =
+                            label.planPaint(start, alignNone).finalSize().value_or(start);
+                        EXPECT_EQ(label.planPaint(end, alignNone).finalSize().value_or(end), end)
+                            << cell.width << "x" << cell.height << " caption size "
+                            << caption.size() << " autoSize " << autoSize << " from " << start.width
+                            << "x" << start.height;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(BitmapLabelModelPaint, ATinyControlSizedToItsCaptionEndsAtTheCaptionsSize) {
+    BitmapLabelModel label;
+    label.setBaseBitmap(numbered(6, 3)); // cells of 2 x 3
+    label.setBitmapString(u"123");
+    label.setCaption(u"12");
+    const PaintPlan plan = label.planPaint({4, 3}, true);
+    EXPECT_EQ(plan.resizeFirst, (LabelSize{5, 10}));
+    EXPECT_EQ(plan.finalSize(), (LabelSize{4, 3})) << "the size it has: nothing to change";
+}
+
 struct StretchCase {
     TStretchMode mode;
     LabelSize control;

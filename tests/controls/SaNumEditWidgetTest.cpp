@@ -227,6 +227,28 @@ TEST_F(NumEditWidget, EnterReachesTheDefaultButton) {
     EXPECT_EQ(edit->beeps, 1) << "no default button: Enter is refused";
 }
 
+TEST_F(NumEditWidget, ModifiedEnterIsNotTheDefaultButtonsAndIsRefused) {
+    for (Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        key(Qt::Key_Return, modifier);
+        key(Qt::Key_Enter, modifier | Qt::KeypadModifier);
+    }
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(edit->beeps, 4);
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(okClicks, 1) << "the keypad's own Enter presses the default button";
+}
+
+TEST_F(NumEditWidget, EscapeIsRefusedInADialogWithoutCancelButton) {
+    dialog.setProperty(TSaNumEdit::NoCancelButtonProperty, true);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(edit->beeps, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.setProperty(TSaNumEdit::NoCancelButtonProperty, false);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(edit->beeps, 1);
+    EXPECT_FALSE(dialog.isVisible()) << "a dialog's Escape closes it";
+}
+
 TEST_F(NumEditWidget, EnterMovesTheFocusWhenAsked) {
     edit->SetEnterFocusMove(true);
     key(Qt::Key_Return);

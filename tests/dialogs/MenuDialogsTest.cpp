@@ -1,7 +1,6 @@
 // The dialogs opened from the clock window's menu, on a scripted platform.
 #include "qt/app/Main.h"
 
-#include "DialogTestSupport.h"
 #include "core/settings/SettingsFile.h"
 #include "platform/fake/FakePlatform.h"
 #include "qt/app/Panel.h"
@@ -10,31 +9,20 @@
 #include "qt/dialogs/ClickCheckBox.h"
 #include "qt/dialogs/Setting.h"
 #include "qt/dialogs/ver.h"
+#include "support/FileFixture.h"
+#include "support/ModalDriver.h"
 
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
-using DialogTestSupport::readBytes;
-
 namespace {
-
-template <typename Dialog> Dialog* visibleTopLevel() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<Dialog*>(widget);
-            dialog != nullptr && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
 
 class MenuDialogs : public testing::Test {
 protected:
@@ -63,23 +51,22 @@ protected:
         return *window;
     }
 
-    // Chooses `item` from the strip's menu; `whileOpen` runs once the dialog it opens shows.
+    // Chooses `item` from the strip's menu; `whileOpen` runs once the dialog it opens shows,
+    // and must close it.
     template <typename Dialog> void choose(QAction* item, std::function<void(Dialog&)> whileOpen) {
         bool seen = false;
-        QTimer::singleShot(50, [&] { window->pmMain->setActiveAction(item); });
-        QTimer::singleShot(80, [&] { QTest::keyClick(window->pmMain, Qt::Key_Return); });
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (Dialog* dialog = visibleTopLevel<Dialog>(); dialog != nullptr && !seen) {
+        const ModalDriver driver([&] {
+            if (window != nullptr && QApplication::activePopupWidget() == window->pmMain) {
+                window->pmMain->setActiveAction(item);
+                QTest::keyClick(window->pmMain, Qt::Key_Return);
+            } else if (Dialog* dialog = visibleTopLevel<Dialog>(); dialog != nullptr && !seen) {
                 seen = true;
-                poll.stop();
                 whileOpen(*dialog);
             }
         });
-        poll.start();
         QTest::mouseClick(window->pnlDate, Qt::RightButton, {}, QPoint(1, 1));
         EXPECT_TRUE(seen) << "the dialog never showed";
+        EXPECT_FALSE(driver.gaveUp());
     }
 
     std::u16string caption() const { return std::u16string(window->bmplblDateTime->Caption()); }

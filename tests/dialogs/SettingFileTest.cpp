@@ -6,6 +6,8 @@
 #include "qt/controls/EllipsesButton.h"
 #include "qt/controls/SaNumEdit.h"
 #include "qt/dialogs/ClickCheckBox.h"
+#include "support/FileFixture.h"
+#include "support/ModalDriver.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -13,17 +15,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
 
-using DialogTestSupport::MessageBoxCloser;
-using DialogTestSupport::readBytes;
 using DialogTestSupport::showActive;
-using DialogTestSupport::writeBytes;
 
 namespace {
 
@@ -135,6 +133,35 @@ TEST_F(SettingFile, TitlesAreShownInFileOrderAndSavedUnderRenumberedKeys) {
                                          "RMV0003=メモ帳\r\n\r\n");
 }
 
+TEST_F(SettingFile, ValuesLongerThanALineEditsDefaultAreShownAndWrittenBackWhole) {
+    const std::string longFile = "/fonts/" + std::string(40000, 'f') + ".bmp";
+    const std::string longTitle = std::string(40000, 't') + "メモ帳";
+    writeBytes(settingsFile(), "[Display]\r\nDigitalFile=" + longFile +
+                                   "\r\n[RmvList]\r\nRMV0001=" + longTitle +
+                                   "\r\nRMV0002=short\r\n");
+    TfmSetting& dialog = open();
+    EXPECT_EQ(dialog.edtDigitalFile->text().toStdString(), longFile);
+
+    // Loaded for changing and changed to itself: the title stays whole.
+    const QPoint first = dialog.lboxTitle->visualItemRect(dialog.lboxTitle->item(0)).center();
+    QTest::mouseClick(dialog.lboxTitle->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(dialog.lboxTitle->viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(dialog.edtTtl->text().toStdString(), longTitle);
+    QTest::mouseClick(dialog.btnAdd, Qt::LeftButton);
+    // A long title typed at the end of the list is taken whole as well.
+    dialog.edtTtl->setFocus();
+    dialog.edtTtl->setText(QString::fromStdString(longTitle));
+    QTest::keyClick(dialog.edtTtl, Qt::Key_X);
+    QTest::mouseClick(dialog.btnAdd, Qt::LeftButton);
+
+    save(dialog);
+    const std::string saved = readBytes(settingsFile());
+    EXPECT_NE(saved.find("DigitalFile=" + longFile + "\r\n"), std::string::npos);
+    EXPECT_NE(
+        saved.find("RMV0001=" + longTitle + "\r\nRMV0002=short\r\nRMV0003=" + longTitle + "x\r\n"),
+        std::string::npos);
+}
+
 TEST_F(SettingFile, DeletingEveryTitleRemovesTheListSection) {
     writeBytes(settingsFile(), "[RmvList]\r\nRMV0001=only\r\n");
     TfmSetting& dialog = open();
@@ -212,7 +239,8 @@ TEST_F(SettingFile, AnUnreadableFileShowsTheErrorAndOpensWithDefaults) {
     FDialog = std::make_unique<TfmSetting>(settingsFile());
     TfmSetting& dialog = *FDialog;
     dialog.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closer.message().seen; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return closer.message().seen && visibleTopLevel<QMessageBox>() == nullptr; }));
 
     ASSERT_TRUE(closer.message().seen);
     EXPECT_TRUE(closer.message().text.contains(QStringLiteral("Hovra.INI")));
@@ -227,20 +255,17 @@ TEST_F(SettingFile, TheHiddenRowsButtonTakesTheChosenBitmapAndSavesIt) {
     writeBytes(bitmap, "BM");
     TfmSetting& dialog = open();
 
-    QTimer chooser;
-    chooser.setInterval(20);
-    QObject::connect(&chooser, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* files = qobject_cast<QFileDialog*>(widget); files && files->isVisible()) {
-                chooser.stop();
-                files->selectFile(QString::fromStdString(bitmap.string()));
-                QMetaObject::invokeMethod(files, "accept");
-            }
+    // The file dialog may refuse the choice until it has read the folder: choose until it closes.
+    const ModalDriver chooser([&] {
+        if (auto* files = visibleTopLevel<QFileDialog>()) {
+            files->selectFile(QString::fromStdString(bitmap.string()));
+            QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
         }
     });
-    chooser.start();
     dialog.edtDigitalFile->Button()->click();
 
+    EXPECT_FALSE(chooser.gaveUp());
+    EXPECT_EQ(visibleTopLevel<QFileDialog>(), nullptr);
     EXPECT_EQ(dialog.edtDigitalFile->text(), QString::fromStdString(bitmap.string()));
     save(dialog);
     EXPECT_NE(readBytes(settingsFile()).find("DigitalFile=" + bitmap.string() + "\r\n"),

@@ -4,6 +4,9 @@
 #include "qt/controls/EllipsEd.h"
 #include "qt/controls/SaNumEdit.h"
 #include "qt/dialogs/ClickCheckBox.h"
+#include "support/BeepCounter.h"
+#include "support/FileFixture.h"
+#include "support/ModalDriver.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,10 +19,7 @@
 
 #include <memory>
 
-using DialogTestSupport::MessageBoxCloser;
-using DialogTestSupport::readBytes;
 using DialogTestSupport::showActive;
-using DialogTestSupport::writeBytes;
 
 namespace {
 
@@ -264,6 +264,22 @@ TEST_F(TitleEditor, DeleteAfterDoubleClickingOneAndClickingAnother) {
     expectAddingMode(*FDialog);
 }
 
+TEST_F(TitleEditor, ChangeAndDeleteWithTheSelectionClearedBeepAndChangeNothing) {
+    doubleClickRow(*FDialog, 1);
+    // A Ctrl+click on the selected entry leaves nothing selected.
+    QTest::mouseClick(FDialog->lboxTitle->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      rowCentre(*FDialog, 1));
+    ASSERT_TRUE(FDialog->lboxTitle->selectedItems().isEmpty());
+    const BeepCounter beeps;
+    typeTitle(*FDialog, QStringLiteral("B2"));
+    QTest::mouseClick(FDialog->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(FDialog->btnDel, Qt::LeftButton);
+    EXPECT_EQ(beeps.beeps(), 2);
+    EXPECT_EQ(titles(*FDialog), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(FDialog->edtTtl->text(), QStringLiteral("B2"));
+    expectChangingMode(*FDialog);
+}
+
 TEST_F(TitleEditor, CancelLeavesTheListAndReturnsToAdding) {
     doubleClickRow(*FDialog, 2);
     typeTitle(*FDialog, QStringLiteral("never"));
@@ -271,6 +287,18 @@ TEST_F(TitleEditor, CancelLeavesTheListAndReturnsToAdding) {
     EXPECT_EQ(titles(*FDialog), (QStringList{"A", "B", "C", "D"}));
     EXPECT_EQ(FDialog->edtTtl->text(), QString());
     expectAddingMode(*FDialog);
+}
+
+TEST_F(TitleEditor, OnlyTheLeftButtonsDoubleClickLoadsAnEntry) {
+    clickRow(*FDialog, 2);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseDClick(FDialog->lboxTitle->viewport(), button, {}, rowCentre(*FDialog, 2));
+        EXPECT_EQ(FDialog->edtTtl->text(), QString()) << button;
+        expectAddingMode(*FDialog);
+    }
+    QTest::mouseDClick(FDialog->lboxTitle->viewport(), Qt::LeftButton, {}, rowCentre(*FDialog, 2));
+    EXPECT_EQ(FDialog->edtTtl->text(), QStringLiteral("C"));
+    expectChangingMode(*FDialog);
 }
 
 TEST_F(TitleEditor, DoubleClickBelowTheEntriesWithNothingSelectedDoesNothing) {
@@ -323,6 +351,23 @@ TEST_F(SettingDialog, EscDoesNotCloseAndTheCloseBoxWritesNothing) {
     dialog.close();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+}
+
+TEST_F(SettingDialog, EscAndModifiedEnterInTheShiftEditBeepAndSaveNothing) {
+    TfmSetting& dialog = open();
+    dialog.edtZure->setFocus();
+    const BeepCounter beeps;
+    QTest::keyClick(dialog.edtZure, Qt::Key_Escape);
+    QTest::keyClick(dialog.edtZure, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(dialog.edtZure, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(beeps.beeps(), 3);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+
+    QTest::keyClick(dialog.edtZure, Qt::Key_Return);
+    EXPECT_EQ(beeps.beeps(), 3);
+    EXPECT_FALSE(dialog.isVisible()) << "plain Enter presses \"保存\"";
+    EXPECT_TRUE(std::filesystem::exists(settingsFile()));
 }
 
 TEST_F(SettingDialog, CancelButtonClosesWithoutWriting) {

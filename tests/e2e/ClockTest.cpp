@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <xcb/xcb.h>
 
 using namespace std::chrono_literals;
 
@@ -121,6 +123,80 @@ TEST_F(ClockTest, StandsInTheActiveTitleBarLeftOfTheButtonsShowingTheTime) {
               (ScreenRect{place.x + 1, place.y + 1, place.width - 2, place.height - 2}))
         << "black inside a one-pixel bevel";
     EXPECT_EQ(desktop.activeWindow(), editor.id()) << "the strip never takes the focus";
+}
+
+// Every creation, move and map of a window below the root, as the X server reports them.
+class RootWatch {
+public:
+    struct Event {
+        std::uint8_t type; // XCB_CREATE_NOTIFY, XCB_CONFIGURE_NOTIFY or XCB_MAP_NOTIFY
+        xcb_window_t window;
+        ScreenRect rect; // for a creation or a move
+    };
+
+    explicit RootWatch(const VirtualDesktop& desktop)
+        : connection_(xcb_connect(desktop.display().c_str(), nullptr)) {
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, desktop.root(), XCB_CW_EVENT_MASK, &mask);
+        sync(); // watching from here on
+    }
+    ~RootWatch() { xcb_disconnect(connection_); }
+    RootWatch(const RootWatch&) = delete;
+    RootWatch& operator=(const RootWatch&) = delete;
+
+    // Every event the server sent up to now.
+    std::vector<Event> events() {
+        sync();
+        std::vector<Event> found;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            const std::uint8_t type = event->response_type & 0x7F;
+            if (type == XCB_CREATE_NOTIFY) {
+                const auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                found.push_back({type, e->window, {e->x, e->y, e->width, e->height}});
+            } else if (type == XCB_CONFIGURE_NOTIFY) {
+                const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                found.push_back({type, e->window, {e->x, e->y, e->width, e->height}});
+            } else if (type == XCB_MAP_NOTIFY) {
+                found.push_back(
+                    {type, reinterpret_cast<xcb_map_notify_event_t*>(event)->window, {}});
+            }
+            std::free(event);
+        }
+        return found;
+    }
+
+private:
+    void sync() {
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+    xcb_connection_t* connection_;
+};
+
+// The strip is mapped for the first time where the first tick placed it, in the title bar:
+// never at its start place, not even for one frame.
+TEST_F(ClockTest, IsFirstMappedInTheTitleBarNeverAtItsStartPlace) {
+    TestWindow editor(desktop, {.title = "Editor - e2e", .x = 120, .y = 140, .width = 720});
+    RootWatch watch(desktop);
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(editor)) << clock->output();
+    const auto strip = stripWindow(*clock);
+    ASSERT_TRUE(strip);
+
+    std::optional<ScreenRect> place;
+    std::optional<ScreenRect> placeWhenMapped;
+    for (const RootWatch::Event& event : watch.events()) {
+        if (event.window != strip->id)
+            continue;
+        if (event.type == XCB_MAP_NOTIFY && !placeWhenMapped)
+            placeWhenMapped = place;
+        else if (event.type != XCB_MAP_NOTIFY)
+            place = event.rect;
+    }
+    ASSERT_TRUE(placeWhenMapped) << "the strip's creation and first map were seen";
+    EXPECT_EQ(*placeWhenMapped, strip->rect);
+    EXPECT_TRUE(inTitleBar(editor, *placeWhenMapped));
 }
 
 TEST_F(ClockTest, FollowsTheFocusToAnotherWindowWithinASecond) {

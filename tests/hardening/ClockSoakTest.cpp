@@ -55,15 +55,13 @@ public:
     }
     PowerStatus readPower() override { return {}; }
     // The desktop platform's own local time, which follows a change of the time zone.
-    LocalTime localTime(Clock::time_point when) override {
-        LocalZone::refresh();
-        return LocalZone::toLocalTime(when);
-    }
+    LocalTime localTime(Clock::time_point when) override { return zone.toLocalTime(when); }
     void restoreForeground(WindowHandle) override {}
     bool acquireSingleInstance(std::u16string_view) override { return true; }
     std::filesystem::path programFolder() override { return "/opt/hovra"; }
 
     std::size_t reads = 0;
+    LocalZone zone;
 };
 
 // Counts the paint events a widget receives.

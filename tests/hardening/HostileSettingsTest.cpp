@@ -6,7 +6,7 @@
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextCodec.h"
 
-#include "../settings/FileFixture.h"
+#include "support/FileFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -151,6 +151,18 @@ TEST_F(X11PlatformTest, LongAndUnusualTitlesAreReadSafely) {
     EXPECT_EQ(titleAfter([&] { window.setName(""); }), u"");
 }
 
+// Older X programs set only WM_NAME, in COMPOUND_TEXT, for a Japanese title. The bytes are
+// those Xlib writes for this title.
+TEST_F(X11PlatformTest, CompoundTextTitleReadsAsJapanese) {
+    TestWindow window(desktop, {.title = "x"});
+    window.removeNetName();
+    XProperty::setText(desktop.connection(), window.id(), XCB_ATOM_WM_NAME,
+                       desktop.atom("COMPOUND_TEXT"),
+                       "\x1B$(B%a%b\x1B(B - \x1B$(BF|K\\8l\x1B(B \x1B)I\xB6\xC5 Caf\x1B-A\xE9");
+    XProperty::sync(desktop.connection());
+    EXPECT_EQ(read().title, u"メモ - 日本語 ｶﾅ Café");
+}
+
 TEST_F(X11PlatformTest, AReadTakesAtMostTwoRoundTrips) {
     const auto tripsOfOneRead = [&] {
         const std::uint64_t before = platform.roundTrips();

@@ -3,7 +3,7 @@
 #include "core/settings/TextCodec.h"
 #include "core/settings/diskfree.h"
 
-#include "FileFixture.h"
+#include "support/FileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +72,23 @@ TEST(FldTools, TellsFoldersFromFilesAndSkipsHiddenFolders) {
         const std::u16string path = TextCodec::fromPath(temp / c.name);
         EXPECT_EQ(PathExists(path, c.kind), c.exists) << c.name << " kind " << c.kind;
     }
+}
+
+TEST(FldTools, APathKeepsTheBytesOfItsNames) {
+    TempFolder temp;
+    const std::filesystem::path latin1 = temp / std::filesystem::path(std::string("\xE9t\xE9"));
+    const std::filesystem::path hidden = temp / std::filesystem::path(std::string(".\xE9"));
+    std::filesystem::create_directory(latin1);
+    std::filesystem::create_directory(hidden);
+    writeBytes(latin1 / "Hovra.INI", "x");
+    EXPECT_TRUE(PathExists(latin1, 0));
+    EXPECT_FALSE(PathExists(latin1, 1));
+    EXPECT_TRUE(PathExists(latin1 / "Hovra.INI", 1));
+    EXPECT_FALSE(PathExists(latin1 / "Hovra.INI", 0));
+    EXPECT_FALSE(PathExists(hidden, 0)) << "hidden folders count as missing";
+    EXPECT_TRUE(PathExists(hidden, 2));
+    // Through UTF-16 text the name is lost: that is why paths are kept as paths.
+    EXPECT_FALSE(PathExists(TextCodec::fromPath(latin1), 0));
 }
 
 TEST(FldTools, RootAndDotFoldersExistButNotDriveLetters) {

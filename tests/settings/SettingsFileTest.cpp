@@ -2,7 +2,7 @@
 
 #include "core/settings/TextCodec.h"
 
-#include "FileFixture.h"
+#include "support/FileFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -374,6 +374,27 @@ TEST(SettingsFile, OnlyAFolderNamedBinIsAnInstalledProgramFolder) {
     EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/opt/hovra"));
     EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/home/u/src/hovra/build/debug"));
     EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/usr/binary"));
+}
+
+// The program folder's name is kept as the file system's bytes: one in Latin-1, which is no
+// valid UTF-8, still holds the settings, and the fallback folder is not used.
+TEST(SettingsFile, AProgramFolderNamedInAnotherEncodingKeepsItsSettingsBesideIt) {
+    TempFolder temp;
+    const ConfigHome home(temp / "config");
+    const fs::path program = temp / fs::path(std::string("\xE9t\xE9"));
+    fs::create_directory(program);
+    EXPECT_EQ(SettingsFile::settingsFolder(program), program / "INI");
+    EXPECT_TRUE(fs::is_directory(program / "INI"));
+
+    ClockSettings settings = withList({u"x"});
+    settings.SecDisp = false;
+    EXPECT_EQ(SettingsFile::save(SettingsFile::settingsFilePath(program), settings, u"glyphs.bmp"),
+              u"");
+    const LoadedSettings loaded = SettingsFile::load(program);
+    EXPECT_EQ(loaded.settings, settings);
+    EXPECT_EQ(loaded.digitalFile, u"glyphs.bmp");
+    EXPECT_EQ(loaded.error, u"");
+    EXPECT_FALSE(fs::exists(temp / "config")) << "the fallback folder is not used";
 }
 
 // --- files that cannot be read ------------------------------------------------------------------

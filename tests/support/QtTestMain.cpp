@@ -9,6 +9,9 @@
 int main(int argc, char** argv) {
     // A real display is never needed for widget tests; keep them off any running desktop.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt's own file and message dialogs whatever desktop theme is installed, so tests can
+    // drive them.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     JapaneseFont::installSubstitutes();
     testing::InitGoogleTest(&argc, argv);

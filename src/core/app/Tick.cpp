@@ -3,9 +3,9 @@
 #include "core/app/PowerText.h"
 #include "core/controls/GlyphStrip.h"
 #include "core/settings/DisplayPattern.h"
+#include "core/settings/IntegerText.h"
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -59,52 +59,6 @@ bool belongsOver(const TickSnapshot& snapshot, const ClockSettings& settings) {
     return hasNormalCaption(snapshot.style);
 }
 
-int hexDigit(char16_t unit) {
-    if (unit >= u'0' && unit <= u'9') {
-        return unit - u'0';
-    }
-    if (unit >= u'a' && unit <= u'f') {
-        return unit - u'a' + 10;
-    }
-    if (unit >= u'A' && unit <= u'F') {
-        return unit - u'A' + 10;
-    }
-    return -1;
-}
-
-// A signed 32-bit integer: decimal with an optional sign, or hexadecimal after "$" or "0x".
-std::optional<std::int32_t> toInt32(std::u16string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == u'-' || text.front() == u'+')) {
-        negative = text.front() == u'-';
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (text.starts_with(u"$")) {
-        base = 16;
-        text.remove_prefix(1);
-    } else if (text.starts_with(u"0x") || text.starts_with(u"0X")) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    const std::int64_t limit = negative ? 0x80000000LL : 0x7FFFFFFFLL;
-    std::int64_t magnitude = 0;
-    for (char16_t unit : text) {
-        const int digit = hexDigit(unit);
-        if (digit < 0 || digit >= base) {
-            return std::nullopt;
-        }
-        magnitude = magnitude * base + digit;
-        if (magnitude > limit) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
-
 // Placement arithmetic wraps like 32-bit machine arithmetic instead of overflowing.
 std::int32_t wrap32(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
@@ -119,7 +73,7 @@ std::u16string captionOf(const TickSnapshot& snapshot, const ClockSettings& sett
                      power.batteryFullLifeTime);
 }
 
-void placeStrip(const TickSnapshot& snapshot, const ClockSettings& settings, TickOutcome& outcome) {
+void placeStrip(const TickSnapshot& snapshot, TickOutcome& outcome) {
     const std::int32_t labelWidth =
         wrap32(std::int64_t{snapshot.label.cellWidth} *
                GlyphStrip::countGlyphs(outcome.caption, snapshot.label.glyphs));
@@ -128,7 +82,7 @@ void placeStrip(const TickSnapshot& snapshot, const ClockSettings& settings, Tic
     const bool hasSizeBox =
         (snapshot.style & (WindowStyle::MinimizeBox | WindowStyle::MaximizeBox)) != 0;
     const std::int64_t buttons = static_cast<std::int64_t>(snapshot.buttonX) * (hasSizeBox ? 4 : 2);
-    const std::int64_t shift = toInt32(settings.ZureText).value_or(0);
+    const std::int64_t shift = snapshot.shift;
     const WindowRect& rect = snapshot.windowRect;
 
     outcome.width = width;
@@ -157,8 +111,12 @@ TickOutcome decideTick(const TickSnapshot& snapshot) {
     }
     outcome.verdict = Verdict::Place;
     outcome.caption = captionOf(snapshot, settings);
-    placeStrip(snapshot, settings, outcome);
+    placeStrip(snapshot, outcome);
     return outcome;
+}
+
+std::int32_t readShift(std::u16string_view zureText) {
+    return IntegerText::toInt(zureText, 0);
 }
 
 std::chrono::milliseconds nextTickDelay(std::chrono::system_clock::time_point now) {

@@ -4,9 +4,15 @@
 #include "core/app/TickSnapshot.h"
 
 #include <chrono>
+#include <cstdint>
+#include <string_view>
 
 // The whole decision of one tick, from one snapshot.
 TickOutcome decideTick(const TickSnapshot& snapshot);
+
+// The shift of the strip to the left in pixels, from the settings' ZureText: a signed 32-bit
+// integer, 0 when the text is none. Read once when the settings load, not every tick.
+std::int32_t readShift(std::u16string_view zureText);
 
 // Delay from `now` to the next tick: a few milliseconds past the next wall-clock second.
 std::chrono::milliseconds nextTickDelay(std::chrono::system_clock::time_point now);

@@ -14,6 +14,7 @@ struct TickSnapshot : WindowFacts {
     PowerStatus power;
     LocalTime now;
     const ClockSettings* settings = nullptr; // the clock window's; never null during a tick
+    std::int32_t shift = 0;                  // the settings' ZureText, read when they loaded
     std::int32_t closingMark = 0;            // 99 once the close query has run
     LabelFace label;
 };

@@ -48,6 +48,11 @@ struct PaintPlan {
     std::optional<LabelSize> resizeAfter;
     // The rectangle from (0, 0) that the caption strip is scaled into.
     LabelSize destination;
+
+    // The size the control has once the paint is done, when the paint changes it. Planning a
+    // paint of a control of that size gives the same size again, so a paint that applies
+    // only this never asks for an endless row of paints.
+    std::optional<LabelSize> finalSize() const { return resizeAfter ? resizeAfter : resizeFirst; }
 };
 
 // Everything the bitmap label decides without a window: its properties, the paint plan and

@@ -1,7 +1,6 @@
 #include "core/settings/DisplayPattern.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace DisplayPattern {
 
@@ -100,26 +99,6 @@ std::u16string weekdayText(const ClockSettings& settings, const LocalTime& time)
 std::u16string timeText(const ClockSettings& settings, const LocalTime& time,
                         std::u16string_view timeSeparator) {
     return format(timePattern(settings), time, DefaultDateSeparator, timeSeparator);
-}
-
-LocalTime toLocalTime(std::chrono::system_clock::time_point when) {
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(when);
-    const std::time_t stamp = std::chrono::system_clock::to_time_t(seconds);
-    // std::localtime reads the time zone afresh on every call (unlike localtime_r), so a
-    // changed TZ or zone file shows on the next tick; the clock calls it from one thread only.
-    const std::tm* local = std::localtime(&stamp);
-    if (local == nullptr) {
-        return LocalTime{};
-    }
-    return LocalTime{
-        .year = local->tm_year + 1900,
-        .month = local->tm_mon + 1,
-        .day = local->tm_mday,
-        .hour = local->tm_hour,
-        .minute = local->tm_min,
-        .second = std::min(local->tm_sec, 59), // a leap second reads as :59
-        .dayOfWeek = local->tm_wday + 1,
-    };
 }
 
 } // namespace DisplayPattern

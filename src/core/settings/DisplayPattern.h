@@ -3,7 +3,6 @@
 #include "core/settings/ClockSettings.h"
 #include "core/settings/LocalTime.h"
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -40,9 +39,5 @@ std::u16string weekdayText(const ClockSettings& settings, const LocalTime& time)
 // The formatted time pattern.
 std::u16string timeText(const ClockSettings& settings, const LocalTime& time,
                         std::u16string_view timeSeparator = DefaultTimeSeparator);
-
-// The wall-clock time of `when` in the current local time zone, to the second. A changed time
-// zone is picked up on the next call.
-LocalTime toLocalTime(std::chrono::system_clock::time_point when);
 
 } // namespace DisplayPattern

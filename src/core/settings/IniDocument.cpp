@@ -1,7 +1,7 @@
 #include "core/settings/IniDocument.h"
 
-#include <cstdint>
-#include <limits>
+#include "core/settings/IntegerText.h"
+
 #include <utility>
 
 namespace {
@@ -34,48 +34,6 @@ std::u16string upperCase(std::u16string_view name) {
     for (char16_t& unit : upper)
         unit = foldCase(unit);
     return upper;
-}
-
-int digitValue(char16_t unit, int base) {
-    int value = base;
-    if (unit >= u'0' && unit <= u'9')
-        value = unit - u'0';
-    else if (base == 16 && foldCase(unit) >= u'A' && foldCase(unit) <= u'F')
-        value = foldCase(unit) - u'A' + 10;
-    return value < base ? value : -1;
-}
-
-// A 32-bit integer: optional sign, then decimal digits or "$" / "0x" and hexadecimal digits
-// (up to FFFFFFFF, which wraps to a negative number).
-std::optional<std::int64_t> parseInteger(std::u16string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == u'-' || text.front() == u'+')) {
-        negative = text.front() == u'-';
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (text.starts_with(u"$")) {
-        base = 16;
-        text.remove_prefix(1);
-    } else if (text.starts_with(u"0x") || text.starts_with(u"0X")) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty())
-        return std::nullopt;
-    const std::int64_t limit =
-        base == 16 ? std::numeric_limits<std::uint32_t>::max()
-                   : std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
-    std::int64_t value = 0;
-    for (const char16_t unit : text) {
-        const int digit = digitValue(unit, base);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * base + digit;
-        if (value > limit)
-            return std::nullopt;
-    }
-    return negative ? -value : value;
 }
 
 // A written value stays on its line, so it cannot end the text or start a line of its own.
@@ -148,7 +106,7 @@ bool IniDocument::readBool(std::u16string_view section, std::u16string_view key,
     const Line* line = found ? findLine(*found, key) : nullptr;
     if (!line)
         return fallback;
-    const std::optional<std::int64_t> value = parseInteger(line->value);
+    const std::optional<std::int32_t> value = IntegerText::parse(line->value);
     return value ? *value != 0 : fallback;
 }
 

@@ -1,14 +1,15 @@
 #include "core/settings/SettingsFile.h"
 
-#include "core/settings/AddPath.h"
 #include "core/settings/FldTools.h"
 #include "core/settings/IniDocument.h"
+#include "core/settings/StandardFileSystemOps.h"
 #include "core/settings/TextCodec.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -135,60 +136,78 @@ std::string encodeForFile(std::u16string_view text, TextEncoding encoding) {
     return encoded.bytes;
 }
 
-// A name beside `target` that no entry has yet.
-fs::path temporaryPathBeside(const fs::path& target) {
-    std::random_device seed;
-    std::mt19937 random(seed());
-    for (;;) {
-        fs::path candidate = target;
-        candidate += ".tmp" + std::to_string(random() % 1000000000);
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(candidate, error)))
-            return candidate;
-    }
+// Tries this many random names beside the target before giving up.
+constexpr int NameAttempts = 100;
+
+fs::path folderOf(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
 }
 
-std::u16string writeNewFile(const fs::path& file, const std::string& bytes) {
-    errno = 0;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return reasonText(errno);
-    errno = 0;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out)
-        return reasonText(errno);
-    errno = 0;
-    out.close();
-    if (out.fail())
-        return reasonText(errno);
+// Creates a new file beside `target` under a name no entry has, never opening an existing one.
+std::error_code createBeside(const fs::path& target, FileSystemOps& ops, fs::path& temporary,
+                             FileSystemOps::Handle& handle) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::error_code error;
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        temporary = target;
+        temporary += ".tmp" + std::to_string(random() % 1000000000);
+        error = ops.createExclusive(temporary, handle);
+        if (error != std::errc::file_exists)
+            break;
+    }
+    return error;
+}
+
+// Writes the new file whole, with the old file's permissions, forces it to the disk and closes
+// it, in that order; closes it also when a step before failed.
+std::error_code fillNewFile(FileSystemOps& ops, FileSystemOps::Handle handle,
+                            const fs::path& temporary, const std::string& bytes,
+                            std::optional<fs::perms> permissions) {
+    std::error_code error = ops.write(handle, bytes);
+    if (!error && permissions)
+        fs::permissions(temporary, *permissions, fs::perm_options::replace, error);
+    if (!error)
+        error = ops.flushToDisk(handle);
+    const std::error_code closed = ops.close(handle);
+    return error ? error : closed;
+}
+
+// Writes `bytes` to a new file beside `target`, forces it to the disk, renames it over
+// `target` (which keeps its permissions) and forces the folder's entry to the disk. Returns
+// the reason of a failure; up to the rename `target` is then unchanged.
+std::u16string replaceFile(const fs::path& target, const std::string& bytes, bool targetExists,
+                           FileSystemOps& ops) {
+    std::error_code error;
+    std::optional<fs::perms> permissions;
+    if (targetExists)
+        permissions = fs::status(target, error).permissions();
+    if (error)
+        return failureText(u"Cannot save", target, reasonText(error));
+    fs::path temporary;
+    FileSystemOps::Handle handle{};
+    error = createBeside(target, ops, temporary, handle);
+    if (error)
+        return failureText(u"Cannot save", target, reasonText(error));
+    error = fillNewFile(ops, handle, temporary, bytes, permissions);
+    if (!error)
+        error = ops.rename(temporary, target);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return failureText(u"Cannot save", target, reasonText(error));
+    }
+    error = ops.flushFolder(folderOf(target));
+    if (error)
+        return failureText(u"Saved", target,
+                           u"the new settings replaced the old ones, but the folder could not "
+                           u"be forced to the disk, so a power cut may still undo the save: " +
+                               reasonText(error));
     return {};
 }
 
-// Writes `bytes` to a new file beside `target` and renames it over `target`, which keeps
-// its permissions. Returns the reason of a failure, after which `target` is unchanged.
-std::u16string replaceFile(const fs::path& target, const std::string& bytes, bool targetExists) {
-    std::error_code error;
-    const fs::perms permissions =
-        targetExists ? fs::status(target, error).permissions() : fs::perms::unknown;
-    if (error)
-        return reasonText(error);
-    const fs::path temporary = temporaryPathBeside(target);
-    std::u16string reason = writeNewFile(temporary, bytes);
-    if (reason.empty() && targetExists) {
-        fs::permissions(temporary, permissions, fs::perm_options::replace, error);
-        if (error)
-            reason = reasonText(error);
-    }
-    if (reason.empty()) {
-        fs::rename(temporary, target, error);
-        if (error)
-            reason = reasonText(error);
-    }
-    if (!reason.empty())
-        fs::remove(temporary, error);
-    return reason;
-}
+FileSystemOps* installedOps = nullptr;
 
 // A link is followed, so that the file it names is replaced and the link stays.
 fs::path resolveLink(const fs::path& file) {
@@ -228,19 +247,19 @@ bool isInstalledProgramFolder(const fs::path& programFolder) {
 }
 
 fs::path settingsFolder(const fs::path& programFolder) {
-    const std::u16string beside = JoinPath(TextCodec::fromPath(programFolder), FolderName);
-    const fs::path besidePath = TextCodec::toPath(beside);
+    // Joined as paths, so the program folder's own bytes are kept whatever their encoding.
+    const fs::path beside = programFolder / TextCodec::toPath(FolderName);
     if (PathExists(beside, FolderKind))
-        return besidePath;
+        return beside;
     // An installed program never makes INI/ in a shared bin folder, even where it could.
     std::error_code error;
-    if (!isInstalledProgramFolder(programFolder) && fs::create_directory(besidePath, error))
-        return besidePath;
+    if (!isInstalledProgramFolder(programFolder) && fs::create_directory(beside, error))
+        return beside;
     const fs::path home = configHome();
     if (home.empty())
-        return besidePath;
+        return beside;
     const fs::path fallback = home / "hovra" / TextCodec::toPath(FolderName);
-    return ensureFolder(fallback) ? fallback : besidePath;
+    return ensureFolder(fallback) ? fallback : beside;
 }
 
 fs::path settingsFilePath(const fs::path& programFolder) {
@@ -262,8 +281,22 @@ LoadedSettings read(const fs::path& file) {
     return loaded;
 }
 
+void installFileSystemOps(FileSystemOps* ops) {
+    installedOps = ops;
+}
+
+FileSystemOps& fileSystemOps() {
+    static StandardFileSystemOps standard;
+    return installedOps != nullptr ? *installedOps : standard;
+}
+
 std::u16string save(const fs::path& file, const ClockSettings& settings,
                     std::u16string_view digitalFile) {
+    return save(file, settings, digitalFile, fileSystemOps());
+}
+
+std::u16string save(const fs::path& file, const ClockSettings& settings,
+                    std::u16string_view digitalFile, FileSystemOps& ops) {
     const fs::path target = resolveLink(file);
     const FileContent existing = readFile(target);
     if (!existing.reason.empty())
@@ -272,9 +305,8 @@ std::u16string save(const fs::path& file, const ClockSettings& settings,
                                                 : DecodedText{{}, TextCodec::newFileEncoding()};
     IniDocument ini = IniDocument::parse(decoded.text);
     writeSettings(ini, settings, digitalFile);
-    const std::u16string reason =
-        replaceFile(target, encodeForFile(ini.serialize(), decoded.encoding), existing.exists);
-    return reason.empty() ? reason : failureText(u"Cannot save", target, reason);
+    return replaceFile(target, encodeForFile(ini.serialize(), decoded.encoding), existing.exists,
+                       ops);
 }
 
 } // namespace SettingsFile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/ClockSettings.h"
+#include "core/settings/FileSystemOps.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -42,10 +43,19 @@ LoadedSettings load(const std::filesystem::path& programFolder);
 // an error text when the file exists but cannot be read.
 LoadedSettings read(const std::filesystem::path& file);
 
+// The file operations that save uses when none are given. The program installs its
+// platform's durable ones at start; until then (and in tests of the window-free code) the
+// standard library's, which are atomic but force nothing to the disk. Null uninstalls.
+void installFileSystemOps(FileSystemOps* ops);
+FileSystemOps& fileSystemOps();
+
 // Writes `settings` and `digitalFile` into `file`, keeping the file's other sections and
-// keys and its encoding. The new text goes to a new file beside it that then replaces it,
-// with the old file's permissions. Returns an empty text when saved, else the path and the
-// reason; the old file is then unchanged.
+// keys and its encoding. The new text goes to a new file made beside it, is forced to the
+// disk, and then replaces the old file, with its permissions; the folder is forced to the
+// disk last. Returns an empty text when saved, else the path and the reason; the old file
+// is then unchanged, except when only the last step failed, which the text says.
 std::u16string save(const std::filesystem::path& file, const ClockSettings& settings,
                     std::u16string_view digitalFile);
+std::u16string save(const std::filesystem::path& file, const ClockSettings& settings,
+                    std::u16string_view digitalFile, FileSystemOps& ops);
 } // namespace SettingsFile

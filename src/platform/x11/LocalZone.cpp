@@ -1,108 +1,119 @@
 #include "platform/x11/LocalZone.h"
 
 #include <cstdlib>
-#include <ctime>
+#include <fcntl.h>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// What tells one version of a file from another: where a link leads and the file it reaches.
-struct FileIdentity {
-    std::string linkTarget;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedNs = 0;
-    bool exists = false;
+// Zone files are a few kilobytes; anything much larger is no zone file.
+constexpr std::size_t MaxZoneFileBytes = 1 << 20;
 
-    bool operator==(const FileIdentity&) const = default;
-};
+// The bytes of a plain file, or nothing. A FIFO or device is never opened for reading.
+std::optional<std::string> readZoneFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.emplace();
+        char buffer[8192];
+        ssize_t got = 0;
+        while (bytes->size() <= MaxZoneFileBytes && (got = ::read(fd, buffer, sizeof buffer)) > 0) {
+            bytes->append(buffer, static_cast<std::size_t>(got));
+        }
+        if (got < 0 || bytes->size() > MaxZoneFileBytes) {
+            bytes.reset();
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
 
-// The file the C library takes the local zone from: /etc/localtime without TZ, the file TZ
-// names (":/path", "/path", or a zone name under TZDIR), nothing for an empty TZ.
-std::string zoneFilePath() {
-    const char* tz = std::getenv("TZ");
-    if (tz == nullptr)
+} // namespace
+
+std::string LocalZone::zoneFilePath(const char* tz) {
+    if (tz == nullptr) {
         return "/etc/localtime";
+    }
     std::string name = tz;
-    if (!name.empty() && name.front() == ':')
+    if (!name.empty() && name.front() == ':') {
         name.erase(0, 1);
-    if (name.empty() || name.front() == '/')
+    }
+    if (name.empty() || name.front() == '/') {
         return name;
+    }
     const char* folder = std::getenv("TZDIR");
     return (folder == nullptr || *folder == '\0' ? std::string("/usr/share/zoneinfo")
                                                  : std::string(folder)) +
            "/" + name;
 }
 
-FileIdentity identify(const std::string& path) {
+LocalZone::FileIdentity LocalZone::identify(const std::string& path) {
     FileIdentity identity;
-    if (path.empty())
+    if (path.empty()) {
         return identity;
+    }
     char target[4096];
     const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-    if (length > 0)
+    if (length > 0) {
         identity.linkTarget.assign(target, static_cast<std::size_t>(length));
+    }
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    if (::stat(path.c_str(), &status) != 0) {
         return identity;
+    }
     identity.exists = true;
-    identity.device = status.st_dev;
-    identity.inode = status.st_ino;
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.inode = static_cast<std::uint64_t>(status.st_ino);
     identity.size = status.st_size;
     identity.modifiedNs =
         std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec;
     return identity;
 }
 
-// The library reads the zone again only when the TZ text differs from the last it saw: a
-// moment of another text, then the user's own.
-void rereadZone() {
+ZoneRules LocalZone::load(const std::string& path, const char* tz) {
+    if (!path.empty()) {
+        if (const std::optional<std::string> bytes = readZoneFile(path)) {
+            if (std::optional<ZoneRules> rules = ZoneRules::fromTzif(*bytes)) {
+                return *rules;
+            }
+        }
+    }
+    // As the C library does: a leading ':' is dropped, and what no file holds is a TZ text.
+    std::string_view text = tz == nullptr ? "" : tz;
+    if (!text.empty() && text.front() == ':') {
+        text.remove_prefix(1);
+    }
+    if (!text.empty()) {
+        if (std::optional<ZoneRules> rules = ZoneRules::fromPosix(text)) {
+            return *rules;
+        }
+    }
+    return ZoneRules();
+}
+
+void LocalZone::refresh() {
     const char* tz = std::getenv("TZ");
-    const std::optional<std::string> saved = tz ? std::optional<std::string>(tz) : std::nullopt;
-    ::setenv("TZ", "UTC0", 1);
-    ::tzset();
-    if (saved)
-        ::setenv("TZ", saved->c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
+    const std::string path = zoneFilePath(tz);
+    FileIdentity identity = identify(path);
+    const bool sameTz = tzSet_ == (tz != nullptr) && (tz == nullptr || tz_ == tz);
+    if (loaded_ && sameTz && identity == identity_) {
+        return;
+    }
+    rules_ = load(path, tz);
+    loaded_ = true;
+    tzSet_ = tz != nullptr;
+    tz_ = tz != nullptr ? tz : "";
+    identity_ = std::move(identity);
 }
 
-} // namespace
-
-namespace LocalZone {
-
-void refresh() {
-    static std::optional<std::string> lastPath;
-    static FileIdentity lastIdentity;
-    const std::string path = zoneFilePath();
-    const FileIdentity identity = identify(path);
-    const bool changed = lastPath && *lastPath == path && identity != lastIdentity;
-    lastPath = path;
-    lastIdentity = identity;
-    if (changed)
-        rereadZone();
+LocalTime LocalZone::toLocalTime(std::chrono::system_clock::time_point when) {
+    refresh();
+    return rules_.localTime(when);
 }
-
-LocalTime toLocalTime(std::chrono::system_clock::time_point when) {
-    const std::time_t seconds =
-        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(when));
-    std::tm local{};
-    ::tzset(); // localtime_r alone does not look at TZ again
-    ::localtime_r(&seconds, &local);
-    LocalTime result;
-    result.year = local.tm_year + 1900;
-    result.month = local.tm_mon + 1;
-    result.day = local.tm_mday;
-    result.hour = local.tm_hour;
-    result.minute = local.tm_min;
-    result.second = local.tm_sec;
-    result.dayOfWeek = local.tm_wday + 1; // 1 = Sunday
-    return result;
-}
-
-} // namespace LocalZone

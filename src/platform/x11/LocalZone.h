@@ -1,17 +1,48 @@
 #pragma once
 
+#include "core/app/ZoneRules.h"
 #include "core/settings/LocalTime.h"
 
 #include <chrono>
+#include <cstdint>
+#include <string>
 
-// The C library reads the local time zone's file once, and again only when the text of TZ
-// changes: a new system time zone (a replaced /etc/localtime, or a new file where TZ points)
-// would otherwise show only after a restart. refresh() checks the zone file and, when it
-// changed, has the library read it again before the next conversion to local time.
-namespace LocalZone {
-// Cheap when nothing changed: two file-status calls. User-interface thread only.
-void refresh();
+// The system's local time zone, read by the program itself as the C library would find it:
+// without TZ /etc/localtime; TZ ":path" or "/path" that file; a name the file of that name
+// under $TZDIR (default /usr/share/zoneinfo), else the name read as a POSIX TZ text; an empty
+// TZ or a zone that cannot be read is UTC.
+//
+// The zone is read again when TZ or the zone file changes (a new system time zone shows at the
+// next tick). The C library would re-read it only after a change of the environment, and
+// writing the environment races the other threads of the program that read it.
+class LocalZone {
+public:
+    // `when` on the local wall clock. Costs a look at TZ and two file-status calls when
+    // nothing changed. One thread at a time.
+    LocalTime toLocalTime(std::chrono::system_clock::time_point when);
 
-// `when` in the local time zone as the C library last read it.
-LocalTime toLocalTime(std::chrono::system_clock::time_point when);
-} // namespace LocalZone
+private:
+    // What tells one version of a file from another: where a link leads and the file it
+    // reaches.
+    struct FileIdentity {
+        std::string linkTarget;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        bool exists = false;
+
+        bool operator==(const FileIdentity&) const = default;
+    };
+
+    static std::string zoneFilePath(const char* tz);
+    static FileIdentity identify(const std::string& path);
+    static ZoneRules load(const std::string& path, const char* tz);
+    void refresh();
+
+    bool loaded_ = false;
+    bool tzSet_ = false;
+    std::string tz_;
+    FileIdentity identity_;
+    ZoneRules rules_;
+};

@@ -5,24 +5,6 @@ namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 
-// False when the unit does not fit; the title is then complete.
-bool append(char32_t code, std::u16string& out) {
-    if (code < 0x10000) {
-        if (out.size() + 1 > MaxUnits) {
-            return false;
-        }
-        out.push_back(static_cast<char16_t>(code));
-        return true;
-    }
-    if (out.size() + 2 > MaxUnits) {
-        return false;
-    }
-    const char32_t offset = code - 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
-    return true;
-}
-
 struct Lead {
     int continuations = 0; // -1: the byte cannot start a sequence
     char32_t bits = 0;
@@ -53,8 +35,24 @@ Lead leadOf(unsigned char b) {
 
 } // namespace
 
-void fromUtf8(std::string_view bytes, std::u16string& out) {
-    out.clear();
+bool append(char32_t code, std::u16string& out) {
+    if (code < 0x10000) {
+        if (out.size() + 1 > MaxUnits) {
+            return false;
+        }
+        out.push_back(static_cast<char16_t>(code));
+        return true;
+    }
+    if (out.size() + 2 > MaxUnits) {
+        return false;
+    }
+    const char32_t offset = code - 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+    return true;
+}
+
+bool appendUtf8(std::string_view bytes, std::u16string& out) {
     std::size_t i = 0;
     while (i < bytes.size() && bytes[i] != '\0') {
         const Lead lead = leadOf(static_cast<unsigned char>(bytes[i]));
@@ -75,9 +73,15 @@ void fromUtf8(std::string_view bytes, std::u16string& out) {
             ++i;
         }
         if (!append(valid ? code : Replacement, out)) {
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void fromUtf8(std::string_view bytes, std::u16string& out) {
+    out.clear();
+    appendUtf8(bytes, out);
 }
 
 void fromLatin1(std::string_view bytes, std::u16string& out) {

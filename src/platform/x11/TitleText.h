@@ -13,4 +13,9 @@ inline constexpr std::size_t MaxUnits = 254;
 void fromUtf8(std::string_view bytes, std::u16string& out);
 
 void fromLatin1(std::string_view bytes, std::u16string& out);
+
+// Building blocks of the decoders: add to the end of `out`, false once the title is full (a
+// character that does not fit whole is left out).
+bool append(char32_t code, std::u16string& out);
+bool appendUtf8(std::string_view bytes, std::u16string& out);
 } // namespace TitleText

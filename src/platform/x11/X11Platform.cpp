@@ -1,7 +1,4 @@
 #include "platform/x11/X11Platform.h"
-#include "platform/x11/LocalZone.h"
-
-#include <ctime>
 
 #include <iostream>
 #include <system_error>
@@ -18,8 +15,7 @@ PowerStatus X11Platform::readPower() {
 }
 
 LocalTime X11Platform::localTime(std::chrono::system_clock::time_point when) {
-    LocalZone::refresh();
-    return LocalZone::toLocalTime(when);
+    return zone_.toLocalTime(when);
 }
 
 void X11Platform::restoreForeground(WindowHandle) {}
@@ -27,10 +23,13 @@ void X11Platform::restoreForeground(WindowHandle) {}
 bool X11Platform::acquireSingleInstance(std::u16string_view name) {
     lock_ = std::make_unique<InstanceLock>();
     const InstanceLock::Result result = lock_->acquire(name);
+    // With no private folder anywhere the clock still runs: a missing lock must not keep the
+    // user from their clock, only from a second one.
     if (result == InstanceLock::Result::Failed) {
-        std::cerr << "hovra: cannot take the single-instance lock: " << lock_->error() << '\n';
+        std::cerr << "hovra: no private folder for the single-instance lock, running without it ("
+                  << lock_->error() << ")\n";
     }
-    return result == InstanceLock::Result::Acquired;
+    return result != InstanceLock::Result::HeldElsewhere;
 }
 
 std::filesystem::path X11Platform::programFolder() {

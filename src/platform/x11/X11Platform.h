@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/x11/InstanceLock.h"
+#include "platform/x11/LocalZone.h"
 #include "platform/x11/SysfsPower.h"
 #include "platform/x11/X11WindowReader.h"
 
@@ -23,8 +24,8 @@ public:
     LocalTime localTime(std::chrono::system_clock::time_point when) override;
     // Nothing to hand back: the strip never takes the focus on X11.
     void restoreForeground(WindowHandle window) override;
-    // A lock that cannot be made at all (a link or a foreign folder in its place) is reported
-    // on stderr and counts as not acquired.
+    // False only when another instance holds the lock. When no private folder for it exists
+    // at all, one line on stderr says so and the clock runs without it.
     bool acquireSingleInstance(std::u16string_view name) override;
     std::filesystem::path programFolder() override;
 
@@ -35,5 +36,6 @@ public:
 private:
     X11WindowReader reader_;
     SysfsPower power_;
+    LocalZone zone_;
     std::unique_ptr<InstanceLock> lock_;
 };

@@ -1,5 +1,6 @@
 #include "platform/x11/X11WindowReader.h"
 
+#include "platform/x11/CompoundText.h"
 #include "platform/x11/TitleText.h"
 
 #include <algorithm>
@@ -95,8 +96,15 @@ X11WindowReader::X11WindowReader(const char* display) {
         return;
     }
     root_ = screens.data->root;
+    constexpr std::string_view CompoundTextName = "COMPOUND_TEXT";
+    const auto compound =
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(CompoundTextName.size()),
+                        CompoundTextName.data());
     xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(connection_, &ewmh_);
     ewmhReady_ = cookies != nullptr && xcb_ewmh_init_atoms_replies(&ewmh_, cookies, nullptr) != 0;
+    const auto atom =
+        collect<xcb_intern_atom_reply_t>(connection_, compound, xcb_intern_atom_reply);
+    compoundText_ = atom ? atom->atom : XCB_NONE;
 }
 
 X11WindowReader::~X11WindowReader() {
@@ -192,6 +200,8 @@ void X11WindowReader::fillFrom(const Properties& p, WindowFacts& facts) const {
         TitleText::fromUtf8(bytesOf(p.netName.get()), facts.title);
     } else if (p.name->type == ewmh_.UTF8_STRING) {
         TitleText::fromUtf8(bytesOf(p.name.get()), facts.title);
+    } else if (p.name->type == compoundText_ && compoundText_ != XCB_NONE) {
+        CompoundText::decode(bytesOf(p.name.get()), facts.title);
     } else {
         TitleText::fromLatin1(bytesOf(p.name.get()), facts.title);
     }

@@ -40,5 +40,6 @@ private:
     xcb_ewmh_connection_t ewmh_{};
     bool ewmhReady_ = false;
     xcb_window_t root_ = XCB_NONE;
+    xcb_atom_t compoundText_ = XCB_NONE; // the type of titles in COMPOUND_TEXT
     std::uint64_t roundTrips_ = 0;
 };

@@ -47,11 +47,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     JapaneseFont::installSubstitutes();
 
-    const std::filesystem::path programFolder = platform->programFolder();
-    QPointer<TfmHovra> fmHovra =
-        new TfmHovra(*platform, [programFolder] { return SettingsFile::load(programFolder); });
+    // Settings saves are forced to the disk, so a power cut cannot empty the file.
+    SettingsFile::installFileSystemOps(&durableFileSystemOps());
+
+    // Not shown here: the first tick shows the strip once it stands in a title bar.
+    QPointer<TfmHovra> fmHovra = new TfmHovra(*platform);
     QObject::connect(fmHovra, &QObject::destroyed, &app, &QApplication::quit);
-    fmHovra->show();
     const int status = QApplication::exec();
     delete fmHovra.data();
     return status;

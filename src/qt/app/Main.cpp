@@ -1,7 +1,6 @@
 #include "qt/app/Main.h"
 
 #include "core/app/AppIdentity.h"
-#include "core/app/Tick.h"
 #include "core/controls/GlyphStrip.h"
 #include "platform/Platform.h"
 #include "qt/app/Panel.h"
@@ -12,13 +11,11 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <utility>
 
 namespace {
@@ -37,25 +34,27 @@ QString toQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Starts the timer again however the tick ends.
-class TimerRestart {
-public:
-    explicit TimerRestart(std::function<void()> arm) : FArm(std::move(arm)) {}
-    ~TimerRestart() { FArm(); }
-    TimerRestart(const TimerRestart&) = delete;
-    TimerRestart& operator=(const TimerRestart&) = delete;
-
-private:
-    std::function<void()> FArm;
-};
+MouseButton toMouseButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return MouseButton::Other;
+    }
+}
 
 } // namespace
 
 TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
-      PVtmVer(toQString(AppIdentity::Version)), FPlatform(platform),
-      FReadSettings(std::move(readSettings)), FClock(std::move(clock)) {
+      PVtmVer(toQString(AppIdentity::Version)),
+      FController(*this, platform, platform.programFolder(), std::move(readSettings),
+                  std::move(clock)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -63,8 +62,7 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     setWindowIcon(ProgramIcon::icon());
     CreateComponents();
     CreateMenu();
-    LoadSettings();
-    tmTime->start(0);
+    FController.start();
 }
 
 TfmHovra::~TfmHovra() = default;
@@ -121,90 +119,90 @@ void TfmHovra::CreateMenu() {
 }
 
 void TfmHovra::LoadSettings() {
-    LoadedSettings loaded = FReadSettings();
-    QStringList problems;
-    if (!loaded.error.empty()) {
-        problems << toQString(loaded.error);
-    }
-    if (FRmvListReleased) {
-        // The close query has run: the exclusion list stays released.
-        loaded.settings.RmvList.clear();
-    }
-    FSettings = std::move(loaded.settings);
-
-    if (!loaded.digitalFile.empty()) {
-        QString fileName = toQString(loaded.digitalFile);
-        if (QDir::isRelativePath(fileName)) {
-            fileName =
-                QDir(QString::fromStdString(FPlatform.programFolder().string())).filePath(fileName);
-        }
-        QString why;
-        if (!bmplblDateTime->LoadBaseBitmapFromFile(fileName, &why)) {
-            problems << QStringLiteral(
-                            "文字の画像を読み込めませんでした。内蔵の文字で表示します。\n"
-                            "%1\n(%2)")
-                            .arg(QDir::toNativeSeparators(fileName), why);
-        }
-    }
-    ReportLoadProblems(problems);
+    FController.LoadSettings();
 }
 
-void TfmHovra::ReportLoadProblems(const QStringList& problems) {
-    if (problems.isEmpty()) {
-        return;
-    }
-    const QString message = problems.join(QStringLiteral("\n\n"));
-    emit SettingsProblem(message);
-    // Not modal: the clock keeps ticking while the message is up.
-    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->setWindowIcon(ProgramIcon::icon());
-    box->show();
+void TfmHovra::tmTimeTimer() {
+    FController.tick();
 }
 
 WindowHandle TfmHovra::OwnHandle() const {
     return static_cast<WindowHandle>(winId());
 }
 
-void TfmHovra::tmTimeTimer() {
-    tmTime->stop();
-    TimerRestart restart([this] { ArmTimer(); });
-    try {
-        TickSnapshot& snapshot = FSnapshot;
-        snapshot.ownWindow = OwnHandle();
-        FPlatform.readWindow(snapshot);
-        snapshot.power = FPlatform.readPower();
-        snapshot.now = FPlatform.localTime(FClock());
-        snapshot.settings = &FSettings;
-        snapshot.closingMark = FTag;
-        snapshot.label = bmplblDateTime->Face();
-        ApplyOutcome(decideTick(snapshot));
-    } catch (const std::exception&) {
-        // A tick that fails shows nothing new; the next one tries again.
-    }
+void TfmHovra::pnlDateMouseDown(Qt::MouseButton button) {
+    FController.mouseDown(toMouseButton(button));
 }
 
-void TfmHovra::ApplyOutcome(const TickOutcome& outcome) {
-    if (outcome.verdict == Verdict::Hide) {
-        hide();
+void TfmHovra::pnlDateDblClick() {
+    FController.doubleClick();
+}
+
+void TfmHovra::ppmSettingClick() {
+    FController.command(MenuCommand::Setting);
+}
+
+void TfmHovra::ppmVerClick() {
+    FController.command(MenuCommand::Ver);
+}
+
+void TfmHovra::ppmEndClick() {
+    FController.command(MenuCommand::End);
+}
+
+bool TfmHovra::FormCloseQuery() {
+    return FController.closeQuery();
+}
+
+void TfmHovra::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
         return;
     }
+    FController.closed();
+    event->accept();
+}
+
+// --- ClockWindowHost ---------------------------------------------------------------------------
+
+WindowHandle TfmHovra::ownWindow() const {
+    return OwnHandle();
+}
+
+LabelFace TfmHovra::labelFace() const {
+    return bmplblDateTime->Face();
+}
+
+void TfmHovra::hideStrip() {
+    hide();
+}
+
+void TfmHovra::markPlaced() {
     pnlDate->SetColor(PlacedColor);
-    bmplblDateTime->SetCaption(outcome.caption);
-    bmplblDateTime->show();
-    bmplblDateTime->FitToCaption();
-    setGeometry(outcome.left, outcome.top, outcome.width, outcome.height);
-    bmplblDateTime->move(outcome.labelLeft, outcome.labelTop);
-    if (!outcome.visible) {
-        hide();
-        return;
-    }
-    ShowOnTop();
-    FPlatform.restoreForeground(outcome.foregroundToRestore);
 }
 
-void TfmHovra::ShowOnTop() {
+void TfmHovra::setLabelCaption(std::u16string_view caption) {
+    bmplblDateTime->SetCaption(caption);
+}
+
+void TfmHovra::showLabel() {
+    bmplblDateTime->show();
+}
+
+void TfmHovra::fitLabel() {
+    bmplblDateTime->FitToCaption();
+}
+
+void TfmHovra::setStripBounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                              std::int32_t height) {
+    setGeometry(left, top, width, height);
+}
+
+void TfmHovra::moveLabel(std::int32_t left, std::int32_t top) {
+    bmplblDateTime->move(left, top);
+}
+
+void TfmHovra::showStripOnTop() {
     // Made stay-on-top again each time it is shown, whatever happened to it meanwhile.
     const Qt::WindowFlags onTop = Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
     if ((windowFlags() & onTop) != onTop) {
@@ -214,66 +212,53 @@ void TfmHovra::ShowOnTop() {
     raise();
 }
 
-void TfmHovra::ArmTimer() {
-    const auto delay = nextTickDelay(FClock());
-    tmTime->start(std::chrono::duration_cast<std::chrono::milliseconds>(delay));
+void TfmHovra::stopTickTimer() {
+    tmTime->stop();
 }
 
-void TfmHovra::pnlDateMouseDown(Qt::MouseButton button) {
-    if (button != Qt::RightButton) {
-        return;
-    }
-    tmTime->stop();
-    QAction* chosen = pmMain->exec(QCursor::pos());
-    ArmTimer();
+void TfmHovra::startTickTimer(std::chrono::milliseconds delay) {
+    tmTime->start(delay);
+}
+
+bool TfmHovra::loadGlyphPicture(const std::filesystem::path& file, std::u16string& why) {
+    QString error;
+    const bool loaded = bmplblDateTime->LoadBaseBitmapFromFile(file, &error);
+    why = error.toStdU16String();
+    return loaded;
+}
+
+void TfmHovra::showLoadProblems(std::u16string_view message) {
+    const QString text = toQString(message);
+    emit SettingsProblem(text);
+    // Not modal: the clock keeps ticking while the message is up.
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowIcon(ProgramIcon::icon());
+    box->show();
+}
+
+MenuCommand TfmHovra::popupMenu() {
+    const QAction* chosen = pmMain->exec(QCursor::pos());
     if (chosen == ppmSetting) {
-        ppmSettingClick();
-    } else if (chosen == ppmVer) {
-        ppmVerClick();
-    } else if (chosen == ppmEnd) {
-        ppmEndClick();
+        return MenuCommand::Setting;
     }
+    if (chosen == ppmVer) {
+        return MenuCommand::Ver;
+    }
+    return chosen == ppmEnd ? MenuCommand::End : MenuCommand::None;
 }
 
-void TfmHovra::ppmSettingClick() {
-    // No tick runs while the settings are edited and reloaded, so the strip never moves meanwhile.
-    hide();
-    tmTime->stop();
-    {
-        TfmSetting dialog(SettingsFile::settingsFilePath(FPlatform.programFolder()), this);
-        dialog.exec();
-    }
-    LoadSettings();
-    ArmTimer();
+void TfmHovra::runSettingsDialog(const std::filesystem::path& settingsFile) {
+    TfmSetting dialog(settingsFile, this);
+    dialog.exec();
 }
 
-void TfmHovra::ppmVerClick() {
-    // The clock keeps ticking while the box is open.
+void TfmHovra::runAboutBox() {
     TAboutBox box(PVtmVer, this);
     box.exec();
 }
 
-void TfmHovra::pnlDateDblClick() {
+void TfmHovra::closeWindow() {
     close();
-}
-
-void TfmHovra::ppmEndClick() {
-    close();
-}
-
-bool TfmHovra::FormCloseQuery() {
-    FTag = 99;
-    FSettings.RmvList.clear();
-    FSettings.RmvList.shrink_to_fit();
-    FRmvListReleased = true;
-    return true;
-}
-
-void TfmHovra::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    tmTime->stop();
-    event->accept();
 }

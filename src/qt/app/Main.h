@@ -1,15 +1,15 @@
 #pragma once
 
-#include "core/app/TickOutcome.h"
+#include "core/app/ClockController.h"
+#include "core/app/ClockWindowHost.h"
 #include "core/settings/ClockSettings.h"
-#include "core/settings/SettingsFile.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <filesystem>
 #include <string>
 
 class Platform;
@@ -20,16 +20,19 @@ class TBitmapLabel;
 class TPanel;
 
 // The clock window: a frameless strip, always on top, that never takes the focus and has
-// no taskbar entry. Its timer runs the tick that places it in the active window's title bar.
-class TfmHovra : public QWidget {
+// no taskbar entry. What it does and when is decided by its ClockController; the window
+// draws, and carries out the controller's steps with Qt (it is the controller's host).
+class TfmHovra : public QWidget, private ClockWindowHost {
     Q_OBJECT
 
 public:
-    using SettingsReader = std::function<LoadedSettings()>;
-    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    using SettingsReader = ClockController::SettingsReader;
+    using Clock = ClockController::Clock;
 
-    TfmHovra(Platform& platform, SettingsReader readSettings,
-             Clock clock = std::chrono::system_clock::now);
+    // Without a reader the settings file beside the program is read. The window stays hidden
+    // until a tick places it in a title bar.
+    explicit TfmHovra(Platform& platform, SettingsReader readSettings = {},
+                      Clock clock = std::chrono::system_clock::now);
     ~TfmHovra() override;
 
     // The version text the About box shows.
@@ -45,9 +48,9 @@ public:
     TBitmapLabel* bmplblDateTime = nullptr;
 
     // 0 while running, 99 once the close query has run.
-    std::int32_t Tag() const { return FTag; }
-    const ClockSettings& Settings() const { return FSettings; }
-    bool RmvListReleased() const { return FRmvListReleased; }
+    std::int32_t Tag() const { return FController.closingMark(); }
+    const ClockSettings& Settings() const { return FController.settings(); }
+    bool RmvListReleased() const { return FController.closing(); }
 
     // Reads the settings folder into the window's fields and the label's glyph picture.
     void LoadSettings();
@@ -57,6 +60,14 @@ public:
 
     // The window's own handle as the platform names top-level windows.
     WindowHandle OwnHandle() const;
+
+    // The window's handlers, as the menu and the mouse run them.
+    void pnlDateMouseDown(Qt::MouseButton button);
+    void pnlDateDblClick();
+    void ppmSettingClick();
+    void ppmVerClick();
+    void ppmEndClick();
+    bool FormCloseQuery();
 
 signals:
     // A load could not read the settings file or the glyph picture; the text says why.
@@ -68,22 +79,27 @@ protected:
 private:
     void CreateComponents();
     void CreateMenu();
-    void ApplyOutcome(const TickOutcome& outcome);
-    void ShowOnTop();
-    void ArmTimer();
-    void ReportLoadProblems(const QStringList& problems);
-    bool FormCloseQuery();
-    void pnlDateMouseDown(Qt::MouseButton button);
-    void pnlDateDblClick();
-    void ppmSettingClick();
-    void ppmVerClick();
-    void ppmEndClick();
 
-    Platform& FPlatform;
-    SettingsReader FReadSettings;
-    Clock FClock;
-    ClockSettings FSettings;
-    TickSnapshot FSnapshot; // kept between ticks so that its title buffer is reused
-    bool FRmvListReleased = false;
-    std::int32_t FTag = 0;
+    // ClockWindowHost
+    WindowHandle ownWindow() const override;
+    LabelFace labelFace() const override;
+    void hideStrip() override;
+    void markPlaced() override;
+    void setLabelCaption(std::u16string_view caption) override;
+    void showLabel() override;
+    void fitLabel() override;
+    void setStripBounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                        std::int32_t height) override;
+    void moveLabel(std::int32_t left, std::int32_t top) override;
+    void showStripOnTop() override;
+    void stopTickTimer() override;
+    void startTickTimer(std::chrono::milliseconds delay) override;
+    bool loadGlyphPicture(const std::filesystem::path& file, std::u16string& why) override;
+    void showLoadProblems(std::u16string_view message) override;
+    MenuCommand popupMenu() override;
+    void runSettingsDialog(const std::filesystem::path& settingsFile) override;
+    void runAboutBox() override;
+    void closeWindow() override;
+
+    ClockController FController;
 };

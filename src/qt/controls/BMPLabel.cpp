@@ -1,7 +1,10 @@
 #include "qt/controls/BMPLabel.h"
 
+#include "core/settings/PictureFile.h"
+
+#include <QBuffer>
 #include <QEvent>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QMenu>
@@ -10,6 +13,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -69,16 +74,27 @@ void TBitmapLabel::SetBaseBitmap(const RgbImage* value) {
 }
 
 bool TBitmapLabel::LoadBaseBitmapFromFile(const QString& fileName, QString* error) {
-    // Only a plain file is opened: a FIFO would wait for a writer and freeze the program.
-    const QFileInfo info(fileName);
-    if (info.exists() && !info.isFile()) {
+    return LoadBaseBitmapFromFile(std::filesystem::path(QFile::encodeName(fileName).toStdString()),
+                                  error);
+}
+
+bool TBitmapLabel::LoadBaseBitmapFromFile(const std::filesystem::path& file, QString* error) {
+    std::u16string why;
+    const std::optional<std::string> bytes = PictureFile::read(file, why);
+    if (!bytes) {
         if (error != nullptr) {
-            *error = info.isDir() ? QStringLiteral("It is a folder, not a picture")
-                                  : QStringLiteral("It is not a regular file");
+            *error = QString::fromStdU16String(why);
         }
         return false;
     }
-    QImageReader reader(fileName, "bmp");
+    return LoadBaseBitmapFromData(*bytes, error);
+}
+
+bool TBitmapLabel::LoadBaseBitmapFromData(std::string_view bytes, QString* error) {
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     if (image.isNull()) {
@@ -137,8 +153,16 @@ PaintPlan TBitmapLabel::Plan() const {
 
 void TBitmapLabel::FitToCaption() {
     const PaintPlan plan = Plan();
-    if (!plan.resizeFirst && plan.resizeAfter) {
+    if (plan.resizeAfter) {
         resize(plan.resizeAfter->width, plan.resizeAfter->height);
+    }
+}
+
+void TBitmapLabel::TakeSize(const std::optional<LabelSize>& size) {
+    // Only a real change resizes: each resize asks for one more paint, and the size a paint
+    // ends with is one the next paint keeps, so painting always comes to rest.
+    if (size && QSize(size->width, size->height) != this->size()) {
+        resize(size->width, size->height);
     }
 }
 
@@ -155,17 +179,14 @@ void TBitmapLabel::Paint(QPainter& canvas) {
                                     : Color());
     }
     const PaintPlan plan = Plan();
-    if (plan.resizeFirst) {
-        resize(plan.resizeFirst->width, plan.resizeFirst->height);
-    }
+    // The control is resized once, to where the paint leaves it (a tiny control grown first
+    // and then sized to its caption ends at the caption's size).
+    TakeSize(plan.finalSize());
     if (plan.fillWithColor) {
         canvas.fillRect(rect(), Color());
         return;
     }
     const RgbImage strip = FModel.composeCaption();
-    if (plan.resizeAfter) {
-        resize(plan.resizeAfter->width, plan.resizeAfter->height);
-    }
     const RgbImage drawn = scaleNearest(strip, plan.destination);
     if (!drawn.empty()) {
         canvas.drawImage(QPoint(0, 0), toQImage(drawn));

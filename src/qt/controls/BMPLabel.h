@@ -12,6 +12,8 @@
 #include <QMenu>
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,11 @@ public:
     // new picture is cut with the cells of the previous one. On failure the strip is left
     // unchanged and `error` says why.
     bool LoadBaseBitmapFromFile(const QString& fileName, QString* error = nullptr);
+    // The same by the path as the file system names it: its bytes are kept whatever their
+    // encoding. Only a plain file is opened, so a FIFO or a device cannot block the program.
+    bool LoadBaseBitmapFromFile(const std::filesystem::path& file, QString* error = nullptr);
+    // The same from the bytes of a Windows bitmap file.
+    bool LoadBaseBitmapFromData(std::string_view bytes, QString* error = nullptr);
 
     std::u16string_view BitmapString() const { return FModel.bitmapString(); }
     void SetBitmapString(std::u16string_view value);
@@ -89,6 +96,7 @@ protected:
 
 private:
     void Apply(Repaint repaint);
+    void TakeSize(const std::optional<LabelSize>& size);
     void Paint(QPainter& canvas);
     PaintPlan Plan() const;
     void Realign();

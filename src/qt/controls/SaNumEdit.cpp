@@ -1,6 +1,7 @@
 #include "qt/controls/SaNumEdit.h"
 
 #include "qt/controls/SaNumEditAccessible.h"
+#include "qt/controls/SystemBeep.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -269,7 +270,7 @@ QRect TSaNumEdit::CaretRect() const {
 }
 
 void TSaNumEdit::Beep() {
-    QApplication::beep();
+    SystemBeep::play();
 }
 
 bool TSaNumEdit::ClipboardHasText() {
@@ -368,7 +369,7 @@ void TSaNumEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool dialogKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-    if (dialogKey && !FEnterFocusMove && FormTakesKey(key)) {
+    if (dialogKey && !FEnterFocusMove && FormTakesKey(key, shift)) {
         event->ignore(); // the form's default or cancel button
         return;
     }
@@ -379,13 +380,15 @@ void TSaNumEdit::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-bool TSaNumEdit::FormTakesKey(int key) const {
+// A dialog takes Enter for its default button and Escape for its cancel button, and only
+// without Shift or Ctrl; every other dialog key stays with the edit, which refuses it.
+bool TSaNumEdit::FormTakesKey(int key, Qt::KeyboardModifiers shift) const {
     const QDialog* dialog = qobject_cast<const QDialog*>(window());
-    if (dialog == nullptr || window() == this) {
+    if (dialog == nullptr || window() == this || shift != Qt::NoModifier) {
         return false;
     }
     if (key == Qt::Key_Escape) {
-        return true;
+        return !dialog->property(NoCancelButtonProperty).toBool();
     }
     const auto buttons = dialog->findChildren<QPushButton*>();
     return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* button) {

@@ -29,6 +29,10 @@ public:
     explicit TSaNumEdit(QWidget* parent = nullptr);
     ~TSaNumEdit() override;
 
+    // A dialog whose property of this name is true has no cancel button: Escape is not the
+    // dialog's key, so the edit refuses it like any other key it does not take.
+    static constexpr char NoCancelButtonProperty[] = "noCancelButton";
+
     // The value text (not the display text), read and written as generic code expects.
     QString text() const;
     void setText(const QString& value);
@@ -108,7 +112,7 @@ private:
     void CreateEditPopup();
     void KeyDown(int key, Qt::KeyboardModifiers shift);
     void KeyPress(char16_t& key);
-    bool FormTakesKey(int key) const;
+    bool FormTakesKey(int key, Qt::KeyboardModifiers shift) const;
     void MoveFocus(bool next);
     void DoEnter();
     void DoExit();

@@ -1,10 +1,10 @@
 #include "qt/dialogs/Setting.h"
 
 #include "core/app/AppIdentity.h"
-#include "core/settings/SettingsFile.h"
 #include "qt/app/ProgramIcon.h"
 #include "qt/controls/EllipsEd.h"
 #include "qt/controls/SaNumEdit.h"
+#include "qt/controls/SystemBeep.h"
 #include "qt/dialogs/ClickCheckBox.h"
 #include "qt/dialogs/DialogFrame.h"
 
@@ -18,12 +18,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QWindow>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -31,9 +33,11 @@ namespace {
 constexpr int ClientWidth = 437;
 constexpr int ClientHeight = 453;
 constexpr int TitleRowHeight = 12;
+// Line edits hold 32,767 characters unless told otherwise; titles and file names may be longer.
+constexpr int NoLengthLimit = std::numeric_limits<int>::max();
 
-QString toQString(const std::u16string& text) {
-    return QString::fromStdU16String(text);
+QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString programTitle() {
@@ -50,7 +54,7 @@ public:
     }
 };
 
-// Runs a handler on every double click inside the list, on an item or below the last one.
+// Runs a handler on every left double click inside the list, on an item or below the last one.
 class DoubleClickFilter : public QObject {
 public:
     DoubleClickFilter(QObject* parent, std::function<void()> onDoubleClick)
@@ -58,7 +62,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick) {
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             FOnDoubleClick();
         }
         return QObject::eventFilter(watched, event);
@@ -98,11 +103,10 @@ QGroupBox* makeGroupBox(const QString& title, QWidget* parent, int left, int top
 
 } // namespace
 
-const QString TfmSetting::EmptyTitleMessage =
-    QStringLiteral("ウインドウタイトルを入力して下さい。");
+const QString TfmSetting::EmptyTitleMessage = toQString(SettingModel::EmptyTitleMessage);
 
 TfmSetting::TfmSetting(std::filesystem::path settingsFile, QWidget* owner)
-    : QDialog(owner), FSettingsFile(std::move(settingsFile)) {
+    : QDialog(owner), FModel(std::move(settingsFile)) {
     DialogFrame::setUp(*this, QStringLiteral("Hovra設定"), ClientWidth, ClientHeight);
     setWindowIcon(ProgramIcon::icon());
     createControls();
@@ -130,6 +134,9 @@ void TfmSetting::createDisplayGroup() {
         place(new TClickCheckBox(QStringLiteral("曜日を表示"), GroupBox1), 24, 46, 120, 20);
     cboxSecDisp = place(new TClickCheckBox(QStringLiteral("秒を表示"), GroupBox1), 24, 80, 120, 20);
     connect(cboxMMDDDisp, &TClickCheckBox::Click, this, &TfmSetting::cboxMMDDClick);
+    forwardClicks(cboxYYYYDisp, DisplaySwitch::Year);
+    forwardClicks(cboxWeekDisp, DisplaySwitch::Weekday);
+    forwardClicks(cboxSecDisp, DisplaySwitch::Seconds);
 
     // The bitmap-font row is kept but never shown: its value is read and written back as is.
     Label2 = makeLabel(QStringLiteral("ビットマップフォント"), GroupBox1, 25, 120, 96, 12);
@@ -138,7 +145,10 @@ void TfmSetting::createDisplayGroup() {
     edtDigitalFile->SetEditStyle(TEditStyle::esAlwaysEllipses);
     edtDigitalFile->SetColor(clWhite);
     edtDigitalFile->SetDeactiveColor(clWhite);
+    edtDigitalFile->setMaxLength(NoLengthLimit);
     edtDigitalFile->SetOnButtonClick([this](QObject*) { edtDigitalFileButtonClick(); });
+    connect(edtDigitalFile, &QLineEdit::textEdited, this,
+            [this](const QString& text) { FModel.setDigitalFile(text.toStdU16String()); });
     edtDigitalFile->Loaded();
     edtDigitalFile->setVisible(false);
 
@@ -150,6 +160,8 @@ void TfmSetting::createDisplayGroup() {
     edtZure->SetMinus(false);
     edtZure->SetImeMode(imDisable);
     edtZure->setCursor(Qt::IBeamCursor);
+    // "キャンセル" is not a cancel button: Esc in the shift edit is refused like other keys.
+    setProperty(TSaNumEdit::NoCancelButtonProperty, true);
     Label4 = makeLabel(QStringLiteral("ドットずらして表示"), GroupBox1, 185, 152, 91, 12);
 }
 
@@ -167,6 +179,7 @@ void TfmSetting::createExclusionGroup() {
     GroupBox2 = makeGroupBox(QStringLiteral("除外リスト"), this, 0, 209, ClientWidth, 203);
     Label1 = makeLabel(QStringLiteral("Windowﾀｲﾄﾙ"), GroupBox2, 8, 16, 65, 12);
     edtTtl = place(new QLineEdit(GroupBox2), 80, 12, 209, 20);
+    edtTtl->setMaxLength(NoLengthLimit);
     btnAdd = makeButton(QStringLiteral("追加"), GroupBox2, 88, 36, 44, 20);
     btnCan = makeButton(QStringLiteral("ｷｬﾝｾﾙ"), GroupBox2, 136, 36, 44, 20);
     btnCan->setEnabled(false);
@@ -199,106 +212,101 @@ void TfmSetting::setTabOrder() {
     edtZure->setFocus();
 }
 
+void TfmSetting::forwardClicks(TClickCheckBox* box, DisplaySwitch which) {
+    connect(box, &TClickCheckBox::Click, this,
+            [this, box, which] { FModel.setSwitch(which, box->Checked()); });
+}
+
 void TfmSetting::FormCreate() {
-    // A file that cannot be read still opens the dialog, with what could be read; the reason
-    // is shown once the dialog is on the screen.
-    const LoadedSettings loaded = SettingsFile::read(FSettingsFile);
-    loadControls(loaded.settings, loaded.digitalFile);
-    FLoadError = toQString(loaded.error);
+    // The model has read the file. One that cannot be read still opens the dialog, with the
+    // defaults; the reason is shown once the dialog is on the screen.
+    loadControls();
 }
 
-void TfmSetting::loadControls(const ClockSettings& settings, const std::u16string& digitalFile) {
-    cboxYYYYDisp->setChecked(settings.YYYYDisp);
-    cboxMMDDDisp->setChecked(settings.MMDDDisp);
-    cboxWeekDisp->setChecked(settings.WeekDisp);
-    cboxSecDisp->setChecked(settings.SecDisp);
-    edtDigitalFile->setText(toQString(digitalFile));
+void TfmSetting::loadControls() {
+    cboxYYYYDisp->setChecked(FModel.isOn(DisplaySwitch::Year));
+    cboxMMDDDisp->setChecked(FModel.isOn(DisplaySwitch::Date));
+    cboxWeekDisp->setChecked(FModel.isOn(DisplaySwitch::Weekday));
+    cboxSecDisp->setChecked(FModel.isOn(DisplaySwitch::Seconds));
+    edtDigitalFile->setText(toQString(FModel.digitalFile()));
     lboxTitle->clear();
-    for (const std::u16string& title : settings.RmvList) {
-        appendTitle(toQString(title));
+    for (const std::u16string& title : FModel.titles()) {
+        lboxTitle->addItem(toQString(title));
     }
-    edtZure->setText(toQString(settings.ZureText));
-    cboxYYYYDisp->setEnabled(cboxMMDDDisp->Checked());
+    edtZure->setText(toQString(FModel.zureText()));
+    cboxYYYYDisp->setEnabled(FModel.yearEnabled());
+    showEditorMode();
 }
 
-ClockSettings TfmSetting::settingsToSave() const {
-    ClockSettings settings;
-    // The year is never saved as shown without the date.
-    settings.YYYYDisp = cboxYYYYDisp->Checked() && cboxMMDDDisp->Checked();
-    settings.MMDDDisp = cboxMMDDDisp->Checked();
-    settings.WeekDisp = cboxWeekDisp->Checked();
-    settings.SecDisp = cboxSecDisp->Checked();
-    settings.ZureText = edtZure->text().toStdU16String();
-    for (int row = 0; row < lboxTitle->count(); ++row) {
-        settings.RmvList.push_back(lboxTitle->item(row)->text().toStdU16String());
-    }
-    return settings;
-}
-
-void TfmSetting::appendTitle(const QString& title) {
-    lboxTitle->addItem(title);
-}
-
-int TfmSetting::selectedTitleRow() const {
+TitleSelection TfmSetting::selectedTitle() const {
     const QList<QListWidgetItem*> selected = lboxTitle->selectedItems();
-    return selected.isEmpty() ? -1 : lboxTitle->row(selected.first());
+    if (selected.isEmpty()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(lboxTitle->row(selected.first()));
 }
 
 bool TfmSetting::isChangingEntry() const {
-    return btnCan->isEnabled();
+    return FModel.isChangingEntry();
+}
+
+void TfmSetting::showEditorMode() {
+    btnAdd->setText(toQString(FModel.addButtonCaption()));
+    btnCan->setEnabled(FModel.isChangingEntry());
+    btnDel->setEnabled(FModel.isChangingEntry());
+}
+
+void TfmSetting::showTitleResult(const TitleResult& result) {
+    const int row = static_cast<int>(result.row);
+    switch (result.action) {
+    case TitleAction::Appended:
+        lboxTitle->addItem(toQString(FModel.titles()[result.row]));
+        break;
+    case TitleAction::Replaced:
+        lboxTitle->item(row)->setText(toQString(FModel.titles()[result.row]));
+        break;
+    case TitleAction::Removed:
+        delete lboxTitle->takeItem(row);
+        break;
+    case TitleAction::RefusedEmptyTitle:
+        showEmptyTitleMessage();
+        break;
+    case TitleAction::RefusedNoSelection:
+        SystemBeep::play();
+        break;
+    case TitleAction::Ignored:
+    case TitleAction::Loaded:
+    case TitleAction::Cancelled:
+        break;
+    }
+    if (result.titleText) {
+        edtTtl->setText(toQString(*result.titleText));
+    }
+    showEditorMode();
+    if (result.action == TitleAction::Loaded) {
+        edtTtl->setFocus();
+    }
 }
 
 void TfmSetting::cboxMMDDClick() {
-    cboxYYYYDisp->setEnabled(cboxMMDDDisp->Checked());
+    FModel.setSwitch(DisplaySwitch::Date, cboxMMDDDisp->Checked());
+    cboxYYYYDisp->setEnabled(FModel.yearEnabled());
 }
 
 void TfmSetting::lboxTitleDblClick() {
-    const int row = selectedTitleRow();
-    if (row < 0) {
-        return;
-    }
-    edtTtl->setText(lboxTitle->item(row)->text());
-    btnCan->setEnabled(true);
-    btnDel->setEnabled(true);
-    btnAdd->setText(QStringLiteral("変更"));
-    edtTtl->setFocus();
+    showTitleResult(FModel.loadEntry(selectedTitle()));
 }
 
 void TfmSetting::btnAddClick() {
-    const QString title = edtTtl->text();
-    if (title.isEmpty()) {
-        showEmptyTitleMessage();
-        return;
-    }
-    if (isChangingEntry()) {
-        const int row = selectedTitleRow();
-        if (row < 0) {
-            // Nothing left selected to change: keep the typed title and the mode.
-            QApplication::beep();
-            return;
-        }
-        lboxTitle->item(row)->setText(title);
-    } else {
-        appendTitle(title);
-    }
-    btnCanClick();
+    showTitleResult(FModel.addOrChange(edtTtl->text().toStdU16String(), selectedTitle()));
 }
 
 void TfmSetting::btnCanClick() {
-    btnAdd->setText(QStringLiteral("追加"));
-    btnDel->setEnabled(false);
-    btnCan->setEnabled(false);
-    edtTtl->clear();
+    showTitleResult(FModel.cancelEntry());
 }
 
 void TfmSetting::btnDelClick() {
-    const int row = selectedTitleRow();
-    if (row < 0) {
-        QApplication::beep();
-        return;
-    }
-    delete lboxTitle->takeItem(row);
-    btnCanClick();
+    showTitleResult(FModel.deleteEntry(selectedTitle()));
 }
 
 void TfmSetting::showEmptyTitleMessage() {
@@ -331,15 +339,16 @@ void TfmSetting::edtDigitalFileButtonClick() {
         OpenDialog1->setNameFilter(QStringLiteral("BMP (*.bmp)"));
         OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     }
-    OpenDialog1->selectFile(edtDigitalFile->text());
+    OpenDialog1->selectFile(toQString(FModel.digitalFile()));
     if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
-        edtDigitalFile->setText(OpenDialog1->selectedFiles().first());
+        FModel.setDigitalFile(OpenDialog1->selectedFiles().first().toStdU16String());
+        edtDigitalFile->setText(toQString(FModel.digitalFile()));
     }
 }
 
 void TfmSetting::btnSaveClick() {
-    const std::u16string error = SettingsFile::save(FSettingsFile, settingsToSave(),
-                                                    edtDigitalFile->text().toStdU16String());
+    FModel.setZureText(edtZure->text().toStdU16String());
+    const std::u16string error = FModel.save();
     if (!error.empty()) {
         // Nothing was written; the dialog stays as it was so that no edit is lost.
         showError(toQString(error));
@@ -368,9 +377,9 @@ void TfmSetting::keyPressEvent(QKeyEvent* event) {
 
 void TfmSetting::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!FLoadError.isEmpty() && !FLoadErrorShown) {
+    if (!FModel.loadError().empty() && !FLoadErrorShown) {
         FLoadErrorShown = true;
         QMetaObject::invokeMethod(
-            this, [this] { showError(FLoadError); }, Qt::QueuedConnection);
+            this, [this] { showError(toQString(FModel.loadError())); }, Qt::QueuedConnection);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/ClockSettings.h"
+#include "core/dialogs/SettingModel.h"
 
 #include <QDialog>
 
@@ -19,8 +19,9 @@ class TEllipsesEdit;
 class TSaNumEdit;
 
 // The modal settings dialog: which parts of the date the strip shows, the seconds, the shift to
-// the left and the list of window titles over which the strip hides. It reads the settings file
-// when it is created and writes it when the user saves.
+// the left and the list of window titles over which the strip hides. Its SettingModel reads
+// the settings file when the dialog is created, decides the title editor and writes the file
+// when the user saves; the dialog draws, forwards the user's input and shows the outcome.
 class TfmSetting : public QDialog {
     Q_OBJECT
 
@@ -78,15 +79,15 @@ private:
     void edtDigitalFileButtonClick();
     void cboxMMDDClick();
 
-    void loadControls(const ClockSettings& settings, const std::u16string& digitalFile);
-    ClockSettings settingsToSave() const;
-    void appendTitle(const QString& title);
-    int selectedTitleRow() const;
+    void forwardClicks(TClickCheckBox* box, DisplaySwitch which);
+    void loadControls();
+    TitleSelection selectedTitle() const;
+    void showEditorMode();
+    void showTitleResult(const TitleResult& result);
     void showEmptyTitleMessage();
     void setStaysOnTop(bool onTop);
     void showError(const QString& message);
 
-    std::filesystem::path FSettingsFile;
-    QString FLoadError;
+    SettingModel FModel;
     bool FLoadErrorShown = false;
 };

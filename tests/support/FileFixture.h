@@ -1,12 +1,16 @@
 #pragma once
 
+// Settings-file fixtures shared by the window-free and the widget tests: a private temporary
+// folder and whole-file reads and writes of raw bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {

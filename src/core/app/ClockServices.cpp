@@ -1,0 +1,3 @@
+#include "core/app/ClockServices.h"
+
+ClockServices::~ClockServices() = default;

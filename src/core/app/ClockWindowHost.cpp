@@ -1,0 +1,3 @@
+#include "core/app/ClockWindowHost.h"
+
+ClockWindowHost::~ClockWindowHost() = default;

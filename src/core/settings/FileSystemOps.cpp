@@ -1,0 +1,3 @@
+#include "core/settings/FileSystemOps.h"
+
+FileSystemOps::~FileSystemOps() = default;

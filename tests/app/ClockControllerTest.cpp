@@ -1,0 +1,361 @@
+// The clock window's decisions without a window: a recording host and scripted services.
+#include "core/app/ClockController.h"
+
+#include "core/controls/GlyphStrip.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/TextCodec.h"
+
+#include "support/FileFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr WindowHandle OwnWindow = 0x1000;
+constexpr WindowHandle Editor = 0x2000;
+
+std::string u8(std::u16string_view text) {
+    return TextCodec::toUtf8(text);
+}
+
+// Every call of the host and of the services, in one log.
+using Log = std::vector<std::string>;
+
+class RecordingHost final : public ClockWindowHost {
+public:
+    explicit RecordingHost(Log& log) : log_(log) {}
+
+    MenuCommand menuChoice = MenuCommand::None;
+    // The pictures that load; any other fails with "not a bitmap".
+    std::vector<fs::path> loadablePictures;
+    std::vector<std::u16string> problems;
+    std::function<void()> whileDialogOpen;
+
+    WindowHandle ownWindow() const override { return OwnWindow; }
+    LabelFace labelFace() const override { return {GlyphStrip::BuiltinBitmapString, 6, 9}; }
+    void hideStrip() override { log_.push_back("hide"); }
+    void markPlaced() override { log_.push_back("markPlaced"); }
+    void setLabelCaption(std::u16string_view caption) override {
+        log_.push_back("caption " + u8(caption));
+    }
+    void showLabel() override { log_.push_back("showLabel"); }
+    void fitLabel() override { log_.push_back("fitLabel"); }
+    void setStripBounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                        std::int32_t height) override {
+        log_.push_back("bounds " + std::to_string(left) + "," + std::to_string(top) + "," +
+                       std::to_string(width) + "," + std::to_string(height));
+    }
+    void moveLabel(std::int32_t left, std::int32_t top) override {
+        log_.push_back("moveLabel " + std::to_string(left) + "," + std::to_string(top));
+    }
+    void showStripOnTop() override { log_.push_back("showOnTop"); }
+    void stopTickTimer() override { log_.push_back("stopTimer"); }
+    void startTickTimer(std::chrono::milliseconds delay) override {
+        log_.push_back("startTimer " + std::to_string(delay.count()));
+    }
+    bool loadGlyphPicture(const fs::path& file, std::u16string& why) override {
+        log_.push_back("loadPicture " + file.string());
+        for (const fs::path& loadable : loadablePictures) {
+            if (file == loadable)
+                return true;
+        }
+        why = u"not a bitmap";
+        return false;
+    }
+    void showLoadProblems(std::u16string_view message) override {
+        log_.push_back("problems");
+        problems.emplace_back(message);
+    }
+    MenuCommand popupMenu() override {
+        log_.push_back("popupMenu");
+        return menuChoice;
+    }
+    void runSettingsDialog(const fs::path& settingsFile) override {
+        log_.push_back("settingsDialog " + settingsFile.string());
+        if (whileDialogOpen)
+            whileDialogOpen();
+    }
+    void runAboutBox() override { log_.push_back("aboutBox"); }
+    void closeWindow() override { log_.push_back("closeWindow"); }
+
+private:
+    Log& log_;
+};
+
+class ScriptedServices final : public ClockServices {
+public:
+    explicit ScriptedServices(Log& log) : log_(log) {}
+
+    WindowFacts window;
+    std::function<void()> failReading;
+
+    void readWindow(WindowFacts& facts) override {
+        if (failReading)
+            failReading();
+        facts = window;
+    }
+    PowerStatus readPower() override { return {}; }
+    LocalTime localTime(std::chrono::system_clock::time_point) override {
+        return {2024, 1, 15, 9, 5, 7, 2};
+    }
+    void restoreForeground(WindowHandle window) override {
+        log_.push_back("restoreForeground " + std::to_string(window));
+    }
+
+private:
+    Log& log_;
+};
+
+// The usual situation: an 800 x 600 editor with a minimize box, Monday 15 January 2024,
+// 09:05:07.300, default settings read from a scripted reader.
+class ClockControllerTest : public testing::Test {
+protected:
+    ClockControllerTest() {
+        services.window.foregroundWindow = Editor;
+        services.window.title = u"Notepad - memo.txt";
+        services.window.style = WindowStyle::Visible | WindowStyle::Caption | WindowStyle::SysMenu |
+                                WindowStyle::MinimizeBox;
+        services.window.windowRect = {100, 50, 900, 650};
+        services.window.frameY = 4;
+        services.window.captionY = 19;
+        services.window.buttonX = 18;
+    }
+
+    ClockController& create(fs::path programFolder = "/opt/hovra") {
+        controller.emplace(
+            host, services, std::move(programFolder),
+            [this] {
+                ++reads;
+                return loaded;
+            },
+            [] { return std::chrono::system_clock::time_point{} + 300ms; });
+        return *controller;
+    }
+
+    // The log from here on.
+    Log take() { return std::exchange(log, {}); }
+
+    Log log;
+    RecordingHost host{log};
+    ScriptedServices services{log};
+    LoadedSettings loaded;
+    int reads = 0;
+    std::optional<ClockController> controller;
+};
+
+TEST_F(ClockControllerTest, StartLoadsTheSettingsAndArmsTheFirstTickAtOnce) {
+    loaded.settings.SecDisp = false;
+    ClockController& clock = create();
+    EXPECT_TRUE(take().empty()) << "nothing happens before start";
+    clock.start();
+    EXPECT_THAT(take(), ElementsAre("startTimer 0"));
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(clock.settings().SecDisp);
+    EXPECT_EQ(clock.closingMark(), 0);
+}
+
+TEST_F(ClockControllerTest, APlacingTickAppliesItsOutcomeInOrder) {
+    create().tick();
+    EXPECT_THAT(take(),
+                ElementsAre("stopTimer", "markPlaced", "caption 01/15(M) 09:05:07 A", "showLabel",
+                            "fitLabel", "bounds 700,54,122,18", "moveLabel 3,4", "showOnTop",
+                            "restoreForeground " + std::to_string(Editor), "startTimer 710"));
+}
+
+TEST_F(ClockControllerTest, ATooNarrowTitleBarPlacesTheStripHidden) {
+    services.window.windowRect.left = 750;
+    create().tick();
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "markPlaced", "caption 01/15(M) 09:05:07 A",
+                                    "showLabel", "fitLabel", "bounds 700,54,122,18",
+                                    "moveLabel 3,4", "hide", "startTimer 710"));
+}
+
+TEST_F(ClockControllerTest, WhereTheStripDoesNotBelongItOnlyHides) {
+    ClockController& clock = create();
+    services.window.foregroundWindow = OwnWindow;
+    clock.tick();
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "hide", "startTimer 710"));
+    services.window.foregroundWindow = Editor;
+    services.window.style = 0;
+    clock.tick();
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "hide", "startTimer 710"));
+}
+
+TEST_F(ClockControllerTest, TheNextTickIsArmedHoweverATickEnds) {
+    ClockController& clock = create();
+    services.failReading = [] { throw std::runtime_error("window gone"); };
+    clock.tick();
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710"))
+        << "a failed tick shows nothing";
+    services.failReading = [] { throw 42; };
+    EXPECT_THROW(clock.tick(), int);
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710"));
+}
+
+TEST_F(ClockControllerTest, OnlyTheRightButtonOpensTheMenuWithTheTimerStoppedMeanwhile) {
+    ClockController& clock = create();
+    for (MouseButton button : {MouseButton::Left, MouseButton::Middle, MouseButton::Other})
+        clock.mouseDown(button);
+    EXPECT_TRUE(take().empty());
+    clock.mouseDown(MouseButton::Right);
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "popupMenu", "startTimer 710"));
+}
+
+TEST_F(ClockControllerTest, AChosenCommandRunsOnceTheTimerRunsAgain) {
+    ClockController& clock = create();
+    const std::string settingsFile = "settingsDialog " + clock.settingsFile().string();
+
+    host.menuChoice = MenuCommand::Ver;
+    clock.mouseDown(MouseButton::Right);
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "popupMenu", "startTimer 710", "aboutBox"))
+        << "the clock keeps ticking while the About box is open";
+
+    host.menuChoice = MenuCommand::Setting;
+    clock.mouseDown(MouseButton::Right);
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "popupMenu", "startTimer 710", "hide", "stopTimer",
+                                    settingsFile, "startTimer 710"));
+    EXPECT_EQ(reads, 1) << "the settings are read again once the dialog has closed";
+
+    host.menuChoice = MenuCommand::End;
+    clock.mouseDown(MouseButton::Right);
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "popupMenu", "startTimer 710", "closeWindow"));
+
+    clock.doubleClick();
+    EXPECT_THAT(take(), ElementsAre("closeWindow"));
+}
+
+TEST_F(ClockControllerTest, TheSettingsDialogsSavedSettingsShowAtTheNextTick) {
+    ClockController& clock = create();
+    clock.start();
+    host.whileDialogOpen = [this] { loaded.settings.MMDDDisp = false; };
+    clock.command(MenuCommand::Setting);
+    EXPECT_EQ(reads, 2);
+    take();
+    clock.tick();
+    EXPECT_THAT(take(), testing::Contains("caption (M)09:05:07 A"));
+}
+
+// One flag says the window is closing: the mark the tick sees, the released list, and a
+// reload that keeps it released.
+TEST_F(ClockControllerTest, TheCloseQueryMarksTheClosingStateForGood) {
+    loaded.settings.RmvList = {u"Notepad"};
+    ClockController& clock = create();
+    clock.start();
+    clock.tick();
+    EXPECT_THAT(take(), testing::Contains("hide")) << "the list hides the strip over Notepad";
+
+    EXPECT_TRUE(clock.closeQuery());
+    EXPECT_TRUE(clock.closing());
+    EXPECT_EQ(clock.closingMark(), ClockController::ClosingMark);
+    EXPECT_TRUE(clock.settings().RmvList.empty());
+    clock.LoadSettings();
+    EXPECT_TRUE(clock.settings().RmvList.empty()) << "a reload never brings the list back";
+    take();
+    clock.tick();
+    EXPECT_THAT(take(), testing::Contains("showOnTop")) << "the list is no longer consulted";
+    clock.closed();
+    EXPECT_THAT(take(), ElementsAre("stopTimer"));
+}
+
+TEST_F(ClockControllerTest, TheShiftIsReadWhenTheSettingsLoad) {
+    loaded.settings.ZureText = u"$FFFFFFFF";
+    ClockController& clock = create();
+    clock.start();
+    EXPECT_EQ(clock.shift(), -1);
+    loaded.settings.ZureText = u"10"; // not loaded yet
+    take();
+    clock.tick();
+    EXPECT_THAT(take(), testing::Contains("bounds 701,54,122,18"));
+    clock.LoadSettings();
+    EXPECT_EQ(clock.shift(), 10);
+    clock.tick();
+    EXPECT_THAT(take(), testing::Contains("bounds 690,54,122,18"));
+}
+
+// --- the glyph picture and the load's problems -------------------------------------------------
+
+TEST_F(ClockControllerTest, ARelativePictureIsReadFromTheProgramFolderAnAbsoluteOneAsIs) {
+    const fs::path program(std::string("/opt/\xE9t\xE9")); // Latin-1: no valid UTF-8
+    ClockController& clock = create(program);
+    loaded.digitalFile = u"glyphs/時計.bmp";
+    host.loadablePictures = {program / fs::path(u8"glyphs/時計.bmp")};
+    clock.LoadSettings();
+    EXPECT_THAT(take(), ElementsAre("loadPicture " + (program / "glyphs" / "時計.bmp").string()));
+    loaded.digitalFile = u"/usr/share/glyphs.bmp";
+    host.loadablePictures = {"/usr/share/glyphs.bmp"};
+    clock.LoadSettings();
+    EXPECT_THAT(take(), ElementsAre("loadPicture /usr/share/glyphs.bmp"));
+    EXPECT_TRUE(host.problems.empty());
+}
+
+TEST_F(ClockControllerTest, TheProblemsOfALoadAreToldTogetherAndSayWhichPictureStays) {
+    ClockController& clock = create();
+    loaded.error = u"Cannot read the settings file \"/opt/hovra/INI/Hovra.INI\": it is a folder";
+    loaded.digitalFile = u"broken.bmp";
+    loaded.settings.RmvList = {u"Secret"};
+    clock.LoadSettings();
+    ASSERT_EQ(host.problems.size(), 1u) << "one message for the whole load";
+    const std::string first = u8(host.problems[0]);
+    EXPECT_THAT(first, HasSubstr("it is a folder"));
+    EXPECT_THAT(first, HasSubstr("/opt/hovra/broken.bmp"));
+    EXPECT_THAT(first, HasSubstr("(not a bitmap)"));
+    EXPECT_THAT(first, HasSubstr("内蔵の文字で表示します"));
+    EXPECT_EQ(clock.settings().RmvList, std::vector<std::u16string>{u"Secret"})
+        << "the rest of the settings still load";
+
+    // A picture loads; a later load whose picture fails keeps that one, and says so.
+    loaded.error.clear();
+    loaded.digitalFile = u"good.bmp";
+    host.loadablePictures = {"/opt/hovra/good.bmp"};
+    clock.LoadSettings();
+    EXPECT_EQ(host.problems.size(), 1u);
+    loaded.digitalFile = u"broken.bmp";
+    clock.LoadSettings();
+    ASSERT_EQ(host.problems.size(), 2u);
+    const std::string second = u8(host.problems[1]);
+    EXPECT_THAT(second, testing::Not(HasSubstr("内蔵の文字")));
+    EXPECT_THAT(second, HasSubstr("前に読み込んだ文字の画像で表示を続けます"));
+    EXPECT_THAT(second, HasSubstr("/opt/hovra/good.bmp"));
+
+    // An empty DigitalFile leaves the picture as it is and tells nothing.
+    loaded.digitalFile.clear();
+    take();
+    clock.LoadSettings();
+    EXPECT_TRUE(take().empty());
+}
+
+// --- the settings file -----------------------------------------------------------------------
+
+// Without a reader the settings come from the one settings file the dialog is given too, found
+// beside the program whatever the encoding of its folder's name.
+TEST(ClockControllerSettingsFile, IsFoundBesideAProgramFolderInAnyEncoding) {
+    TempFolder temp;
+    const fs::path program = temp / fs::path(std::string("\xE9t\xE9"));
+    fs::create_directory(program);
+    Log log;
+    RecordingHost host(log);
+    ScriptedServices services(log);
+    ClockController clock(host, services, program);
+    EXPECT_EQ(clock.settingsFile(), program / "INI" / "Hovra.INI");
+    writeBytes(program / "INI" / "Hovra.INI", "[Display]\r\nSec=0\r\nZure=$10\r\n");
+    clock.LoadSettings();
+    EXPECT_FALSE(clock.settings().SecDisp);
+    EXPECT_EQ(clock.shift(), 16);
+    EXPECT_TRUE(host.problems.empty());
+}
+
+} // namespace
