@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/app/ClockServices.h"
+#include "core/app/ScreenScale.h"
+#include "core/app/WindowFacts.h"
 #include "core/settings/FileSystemOps.h"
 
 #include <filesystem>
@@ -20,6 +22,13 @@ public:
 
     // The folder of the running program file.
     virtual std::filesystem::path programFolder() = 0;
+
+    // What the desktop says about the size of its pixels.
+    virtual ScreenScaleHints screenScaleHints() = 0;
+
+    // Moves and sizes the top-level `window` to `bounds`, in device pixels, past any scaling
+    // of the toolkit that owns it.
+    virtual void placeWindow(WindowHandle window, const WindowRect& bounds) = 0;
 };
 
 // The platform this build was made for; CMake links exactly one definition.

@@ -31,6 +31,7 @@ public:
     void queuePower(PowerStatus power); // appends a reading to the script
     void setInstanceHeldElsewhere(bool held) { heldElsewhere_ = held; }
     void setProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
+    void setScreenScaleHints(ScreenScaleHints hints) { scaleHints_ = std::move(hints); }
 
     void readWindow(WindowFacts& facts) override;
     PowerStatus readPower() override;
@@ -39,6 +40,10 @@ public:
     void restoreForeground(WindowHandle window) override;
     bool acquireSingleInstance(std::u16string_view name) override;
     std::filesystem::path programFolder() override { return programFolder_; }
+    ScreenScaleHints screenScaleHints() override { return scaleHints_; }
+    void placeWindow(WindowHandle window, const WindowRect& bounds) override {
+        placements_.push_back({window, bounds});
+    }
 
     std::size_t windowReads() const { return windowReads_; }
     std::size_t powerReads() const { return powerReads_; }
@@ -47,6 +52,12 @@ public:
     // Every name asked for by acquireSingleInstance, in order.
     const std::vector<std::u16string>& lockRequests() const { return lockRequests_; }
     bool lockHeld() const { return lockHeld_; }
+    struct Placement {
+        WindowHandle window = kNoWindow;
+        WindowRect bounds;
+    };
+    // Every placeWindow call, in order.
+    const std::vector<Placement>& placements() const { return placements_; }
 
 private:
     // Until the first setter or queue call, the script holds one default reading.
@@ -61,4 +72,6 @@ private:
     std::size_t powerReads_ = 0;
     std::vector<WindowHandle> restored_;
     std::vector<std::u16string> lockRequests_;
+    ScreenScaleHints scaleHints_;
+    std::vector<Placement> placements_;
 };
