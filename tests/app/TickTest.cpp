@@ -253,6 +253,56 @@ TEST_F(TickTest, MissingSettingsReadAsDefaults) {
     EXPECT_EQ(tick().caption, u"01/15(M) 09:05:07 A");
 }
 
+TEST_F(TickTest, KnownCaptionButtonsReplaceTheButtonWidthRule) {
+    // 48 pixels of buttons right of the strip, whatever the style says.
+    snapshot.captionButtonsWidth = 48;
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.left, 900 - 122 - 4 - 48 - 2);
+    EXPECT_EQ(outcome.top, 54);
+    snapshot.style = Visible | Caption | SysMenu;
+    EXPECT_EQ(tick().left, 900 - 122 - 4 - 48 - 2);
+    snapshot.shift = readShift(u"10");
+    EXPECT_EQ(tick().left, 900 - 122 - 4 - 48 - 2 - 10);
+    // The room counts the same buttons: exactly the strip's width still fits.
+    snapshot.windowRect.left = 900 - 4 - 48 - 2 - 122;
+    EXPECT_TRUE(tick().visible);
+    snapshot.windowRect.left += 1;
+    EXPECT_FALSE(tick().visible);
+    snapshot.captionButtonsWidth = 0;
+    EXPECT_TRUE(tick().visible);
+}
+
+struct BarCase {
+    std::int32_t captionY;
+    std::int32_t cellHeight;
+    std::int32_t height;
+    std::int32_t top;      // below the window's top edge, which lies 4 above the bar
+    std::int32_t labelTop; // inside the strip
+};
+
+class TickTallBar : public TickTest, public testing::WithParamInterface<BarCase> {};
+
+TEST_P(TickTallBar, StripKeepsTheGlyphsHeightCentredInBarsTallerThan24) {
+    snapshot.captionY = GetParam().captionY;
+    snapshot.label.cellHeight = GetParam().cellHeight;
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.height, GetParam().height);
+    EXPECT_EQ(outcome.top - 50, GetParam().top);
+    EXPECT_EQ(outcome.labelTop, GetParam().labelTop);
+    EXPECT_EQ(outcome.left, 700) << "the bar's height never moves the strip sideways";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, TickTallBar,
+    testing::Values(
+        // Up to 24 pixels: as high as the bar less one, at its top.
+        BarCase{19, 9, 18, 4, 4}, BarCase{24, 9, 23, 4, 6}, BarCase{12, 9, 11, 4, 0},
+        // Taller: the glyphs' height and 9 rows, centred in the bar less its last row.
+        BarCase{25, 9, 18, 4 + 3, 4}, BarCase{37, 9, 18, 4 + 9, 4}, BarCase{41, 9, 18, 4 + 11, 4},
+        BarCase{80, 9, 18, 4 + 30, 4},
+        // Taller glyphs of a replacement strip keep their margins, up to the whole bar.
+        BarCase{41, 20, 29, 4 + 5, 3}, BarCase{41, 36, 40, 4 + 0, 1}));
+
 // Delay to the next tick from a time `offset` into a second.
 std::chrono::milliseconds delayAt(std::chrono::microseconds offset) {
     using namespace std::chrono;

@@ -34,6 +34,10 @@ public:
     bool ClipboardHasText() override { return clipboard.has_value(); }
     std::u16string ClipboardText() override { return clipboard.value_or(u""); }
     void SetClipboardText(const std::u16string& text) override { clipboard = text; }
+    bool MoveFocus(bool next) override {
+        focusMoves.push_back(next);
+        return hasForm;
+    }
     void Changed() override { ++changes; }
 
     int clientWidth = 117;
@@ -50,6 +54,8 @@ public:
     int caretHeight = 0;
     std::vector<TPoint> caretPositions;
     std::optional<std::u16string> clipboard;
+    bool hasForm = true;
+    std::vector<bool> focusMoves; // true: to the next control
 };
 
 // The model with its protected operations opened for tests.
@@ -105,5 +111,17 @@ public:
             consumed = consumed && key == 0;
         }
         return consumed;
+    }
+};
+
+// A descendant that shows every number in brackets, built on the model or on a test model.
+template <class TModel> class Bracketed : public TModel {
+public:
+    using TModel::TModel;
+
+protected:
+    std::u16string FormatNumber(const std::u16string& value) const override {
+        const std::u16string plain = TSaNumEditModel::FormatNumber(value);
+        return plain.empty() ? plain : u"[" + plain + u"]";
     }
 };

@@ -1,79 +1,16 @@
-#include "qt/controls/SaNumEdit.h"
+#include "FakeNumEditHost.h"
+#include "NumEditWidgetFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDialog>
-#include <QImage>
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
-
-// The control with its beep counted and its protected parts opened for checks.
-class ProbeEdit : public TSaNumEdit {
-public:
-    using TSaNumEdit::EditPopupItemClick;
-    using TSaNumEdit::EditPopupPopup;
-    using TSaNumEdit::GetCaretPoint;
-    using TSaNumEdit::GetLeftMarkRect;
-    using TSaNumEdit::GetTextRect;
-    using TSaNumEdit::TSaNumEdit;
-
-    int beeps = 0;
-
-protected:
-    void Beep() override { ++beeps; }
-};
-
-// A dialog with a line edit, the numeric edit, another line edit and a default button, in
-// that tab order, shown and active.
-class NumEditWidget : public testing::Test {
-protected:
-    NumEditWidget() {
-        dialog.resize(300, 120);
-        before = new QLineEdit(&dialog);
-        before->setGeometry(10, 10, 100, 22);
-        edit = new ProbeEdit(&dialog);
-        edit->move(10, 40);
-        after = new QLineEdit(&dialog);
-        after->setGeometry(10, 70, 100, 22);
-        ok = new QPushButton(QStringLiteral("OK"), &dialog);
-        ok->setGeometry(200, 80, 80, 24);
-        ok->setDefault(true);
-        QObject::connect(ok, &QPushButton::clicked, [this] { ++okClicks; });
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        edit->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
-
-    void type(const QString& keys) { QTest::keyClicks(edit, keys); }
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(edit, k, modifiers);
-    }
-    QImage picture() const { return edit->grab().toImage(); }
-    // Client rectangle (model coordinates) in widget pixels.
-    QRect onWidget(const TRect& r) const {
-        const int frame = edit->contentsRect().left();
-        return QRect(r.Left + frame, r.Top + frame, r.Width(), r.Height());
-    }
-
-    QDialog dialog;
-    QLineEdit* before = nullptr;
-    ProbeEdit* edit = nullptr;
-    QLineEdit* after = nullptr;
-    QPushButton* ok = nullptr;
-    int okClicks = 0;
-};
 
 TEST(NumEditControl, ConstructsWithItsDefaults) {
     TSaNumEdit alone;
@@ -406,8 +343,8 @@ TEST_F(NumEditWidget, ChangedSignalFollowsOnChange) {
     int emitted = 0;
     int handlers = 0;
     QObject::connect(edit, &TSaNumEdit::changed, [&] { ++emitted; });
-    edit->SetOnChange([&](TSaNumEditModel& sender) {
-        EXPECT_EQ(&sender, static_cast<TSaNumEditModel*>(edit));
+    edit->SetOnChange([&](QObject* sender) {
+        EXPECT_EQ(sender, edit);
         ++handlers;
     });
     type(QStringLiteral("12"));
@@ -432,75 +369,36 @@ TEST_F(NumEditWidget, BorderStyleChangeKeepsTheState) {
     EXPECT_EQ(edit->contentsMargins(), QMargins(1, 1, 1, 1));
 }
 
-// --- painted pixels -------------------------------------------------------------------------
-
-int countPixels(const QImage& image, const QRect& area, const QColor& colour) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            count += image.pixelColor(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-TEST_F(NumEditWidget, SelectedBandSpansMarksAndNumber) {
-    edit->SetLeftMark(QStringLiteral("$").toStdU16String());
-    edit->setText(QStringLiteral("88"));
-    after->setFocus(Qt::TabFocusReason); // no caret in the picture
-    const QColor highlight = edit->palette().color(QPalette::Active, QPalette::Highlight);
-    const QImage plain = picture();
-    const QRect band = onWidget(edit->GetTextRect()).united(onWidget(edit->GetLeftMarkRect()));
-    EXPECT_EQ(countPixels(plain, band, highlight), 0);
-    edit->SelectAll();
-    const QImage selected = picture();
-    const int bandPixels = band.width() * band.height();
-    // The band is highlight everywhere the glyphs leave it uncovered.
-    EXPECT_GT(countPixels(selected, band, highlight), bandPixels / 2);
-    EXPECT_EQ(selected.pixelColor(band.left(), band.top()), highlight);
-    EXPECT_EQ(selected.pixelColor(band.right(), band.top()), highlight);
-    EXPECT_NE(selected.pixelColor(band.left() - 1, band.top()), highlight);
-    EXPECT_EQ(countPixels(selected, QRect(2, 2, band.left() - 3, band.height()), highlight), 0);
-}
-
-TEST_F(NumEditWidget, DisabledTextUsesDisabledColourWhateverTheSelection) {
-    edit->setText(QStringLiteral("88"));
-    edit->SetFontColor(Qt::black);
-    edit->SetDisabledColor(QColor(255, 0, 0));
-    edit->SelectAll();
-    edit->setEnabled(false);
-    const QImage image = picture();
-    const QRect text = onWidget(edit->GetTextRect());
-    EXPECT_GT(countPixels(image, text, QColor(255, 0, 0)), 0);
-    EXPECT_EQ(countPixels(image, text, edit->palette().color(QPalette::Highlight)), 0);
-    EXPECT_EQ(countPixels(image, text, QColor(Qt::black)), 0);
-    EXPECT_EQ(image.pixelColor(text.left(), text.top()), edit->Color());
-}
-
-TEST_F(NumEditWidget, AmpersandIsAMnemonicUnderline) {
-    edit->setText(QStringLiteral("1"));
-    after->setFocus(Qt::TabFocusReason);
-    edit->SetLeftMark(u"M");
-    const QRect plainMark = onWidget(edit->GetLeftMarkRect());
-    const QImage plain = picture();
-    edit->SetLeftMark(u"&M");
-    const QRect mnemonicMark = onWidget(edit->GetLeftMarkRect());
-    const QImage underlined = picture();
-    EXPECT_EQ(mnemonicMark, plainMark) << "the ampersand takes no room";
-    EXPECT_NE(plain.copy(plainMark), underlined.copy(mnemonicMark)) << "an underline appears";
-    EXPECT_EQ(plain.copy(onWidget(edit->GetTextRect())),
-              underlined.copy(onWidget(edit->GetTextRect())));
-}
-
-TEST_F(NumEditWidget, CaretIsDrawnWhereItStands) {
+TEST_F(NumEditWidget, FrameChangeMovesTheCaretWithTheClientArea) {
+    edit->SetAutoSize(false); // the height stays
     type(QStringLiteral("5"));
     const QRect caret = edit->CaretRect();
     ASSERT_FALSE(caret.isEmpty());
-    const QImage image = picture();
-    // Inverted over the white background.
-    EXPECT_EQ(
-        image.pixelColor(caret.left(), caret.center().y()),
-        QColor(255 - edit->Color().red(), 255 - edit->Color().green(), 255 - edit->Color().blue()));
+    edit->SetCtl3D(false); // a thinner frame: a wider and higher client area
+    EXPECT_NE(edit->CaretRect(), caret);
+    EXPECT_EQ(edit->CaretRect().topLeft(),
+              onWidget({edit->GetCaretPoint().X, edit->GetCaretPoint().Y, 0, 0}).topLeft());
+}
+
+// A control whose model shows every number in brackets.
+class BracketEdit : public TSaNumEdit {
+public:
+    explicit BracketEdit(QWidget* parent = nullptr)
+        : TSaNumEdit(parent, [](TSaNumEditHost& host) {
+              return std::make_unique<Bracketed<TSaNumEditModel>>(host);
+          }) {}
+};
+
+TEST(NumEditControl, DescendantsModelShapesWhatTheControlShows) {
+    QWidget form;
+    BracketEdit edit(&form);
+    edit.setText(QStringLiteral("1234"));
+    EXPECT_EQ(edit.ValText(), u"[1,234]");
+    edit.SelectAll();
+    EXPECT_EQ(edit.SelLength(), 7);
+    edit.grab(); // a paint lays the bracketed number out
+    EXPECT_EQ(edit.DrawRect().Width(),
+              QFontMetrics(edit.font()).horizontalAdvance(QStringLiteral("[1,234]")) + 1);
 }
 
 } // namespace

@@ -76,8 +76,9 @@ protected:
         return hidden;
     }
 
-    // Where the strip must stand over `window` for `caption`: the title bar's right end,
-    // left of four caption buttons, as wide as the caption plus its margins.
+    // Where the strip must stand over `window` for `caption`: the title bar's right end, two
+    // pixels left of openbox's leftmost caption button, as wide as the caption plus its
+    // margins.
     ScreenRect expectedPlace(TestWindow& window, std::u16string_view caption) {
         const ScreenRect frame = window.frame();
         const TestWindow::Extents e = window.extents();
@@ -85,9 +86,8 @@ protected:
             GlyphStrip::countGlyphs(caption, GlyphStrip::BuiltinBitmapString) * 6 + 8;
         const std::int32_t frameY = e.right;
         const std::int32_t captionY = e.top - e.right;
-        const std::int32_t buttonX = captionY;
-        return ScreenRect{frame.right() - width - frameY - buttonX * 4 - 2, frame.y + frameY, width,
-                          captionY - 1};
+        const std::int32_t buttonsLeft = window.rightButtonsLeft().value_or(frame.right());
+        return ScreenRect{buttonsLeft - 2 - width, frame.y + frameY, width, captionY - 1};
     }
 
     void expectTodaysTime(const std::u16string& caption, std::time_t before, std::time_t after) {
@@ -250,10 +250,8 @@ TEST_F(ClockTest, HidesOverATooNarrowTitleBar) {
     const auto reading = stripOver(plain);
     ASSERT_TRUE(reading);
 
-    TestWindow narrow(desktop, {.title = "Narrow", .x = 200, .y = 300, .width = 180});
-    const ScreenRect frame = narrow.frame();
-    const TestWindow::Extents e = narrow.extents();
-    const std::int32_t room = frame.width - e.right - (e.top - e.right) * 4 - 2;
+    TestWindow narrow(desktop, {.title = "Narrow", .x = 200, .y = 300, .width = 140});
+    const std::int32_t room = narrow.rightButtonsLeft().value() - 2 - narrow.frame().x;
     ASSERT_LT(room, expectedPlace(narrow, reading->caption).width)
         << "the window must be too narrow for the strip";
     EXPECT_TRUE(staysHidden(*clock));

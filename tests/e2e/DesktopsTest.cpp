@@ -31,7 +31,8 @@ protected:
     HighDensityTest() : ClockSession({.width = 1920, .height = 1200, .xftDpi = 192}, Scale) {}
 
     // The strip over `window` by the tick's formulas, in device pixels: the label's cells are
-    // 6 x 9 times the scale, everything else is what the window manager says.
+    // 6 x 9 times the scale, everything else is what the window manager says. The bar is
+    // tall, so the strip is as high as the glyphs and their 9 black rows, centred in it.
     ScreenRect expectedPlace(TestWindow& window, std::u16string_view caption) {
         const ScreenRect frame = window.frame();
         const TestWindow::Extents e = window.extents();
@@ -39,9 +40,10 @@ protected:
             GlyphStrip::countGlyphs(caption, GlyphStrip::BuiltinBitmapString) * 6 * Scale + 8;
         const std::int32_t frameY = e.right;
         const std::int32_t captionY = e.top - e.right;
-        const std::int32_t buttonX = captionY;
-        return ScreenRect{frame.right() - width - frameY - buttonX * 4 - 2, frame.y + frameY, width,
-                          captionY - 1};
+        const std::int32_t height = std::min(captionY - 1, 9 * Scale + 9);
+        const std::int32_t buttonsLeft = window.rightButtonsLeft().value_or(frame.right());
+        return ScreenRect{buttonsLeft - 2 - width, frame.y + frameY + (captionY - 1 - height) / 2,
+                          width, height};
     }
 
     std::optional<VirtualDesktop::TopLevel> waitForWindow(const ChildProcess& clock,
@@ -103,7 +105,7 @@ TEST_F(HighDensityTest, GlyphsAre12By18AndTheStripStandsWhereTheFormulasPutItInD
     TestWindow editor(desktop,
                       {.title = "Editor", .x = 100, .y = 120, .width = 1100, .height = 500});
     const TestWindow::Extents e = editor.extents();
-    ASSERT_GE(e.top - e.right - 1, 9 * Scale + 2) << "the title bar did not grow with Xft.dpi";
+    ASSERT_GT(e.top - e.right, 24) << "the title bar did not grow with Xft.dpi";
     const auto clock = startClock();
     const auto reading = stripOver(editor);
     keepScreenshot("strip");

@@ -15,8 +15,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr std::uint32_t NormalStyle = WindowStyle::Visible | WindowStyle::Caption |
-                                      WindowStyle::SysMenu | WindowStyle::MinimizeBox |
-                                      WindowStyle::MaximizeBox;
+                                      WindowStyle::SysMenu | WindowStyle::ThickFrame |
+                                      WindowStyle::MinimizeBox | WindowStyle::MaximizeBox;
 // Colours of the test theme (tests/e2e/openbox).
 constexpr std::uint32_t BorderColour = 0x102030;
 constexpr std::uint32_t ActiveTitleColour = 0x2040A0;
@@ -62,6 +62,13 @@ TEST_F(X11PlatformTest, DecoratedWindowReadsAsOpenboxFramedIt) {
     EXPECT_EQ(s.captionY, e.top - e.right);
     EXPECT_EQ(s.buttonX, s.captionY);
     EXPECT_GT(s.captionY, 10);
+}
+
+TEST_F(X11PlatformTest, KnowsOpenboxsCaptionButtons) {
+    TestWindow window(desktop, {.title = "Buttons", .x = 200, .y = 150, .width = 500});
+    const WindowFacts s = read();
+    ASSERT_TRUE(s.captionButtonsWidth);
+    EXPECT_EQ(s.windowRect.right - s.frameY - *s.captionButtonsWidth, window.rightButtonsLeft());
 }
 
 // Down the column where the clock would stand: the border, then title bar exactly over the
@@ -236,6 +243,11 @@ TEST_F(BareX11PlatformTest, HiddenAndFullscreenStatesAndAllowedActionsMapToStyle
     EXPECT_EQ(s.frameY, 2);
     EXPECT_EQ(s.captionY, 22);
     EXPECT_EQ(s.windowRect, (WindowRect{-2, -24, 302, 202}));
+
+    XProperty::setCardinals(c, window, desktop.atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM,
+                            {desktop.atom("_NET_WM_ACTION_RESIZE")});
+    XProperty::sync(c);
+    EXPECT_EQ(read().style & ~WindowStyle::Visible, WindowStyle::Caption | WindowStyle::ThickFrame);
 
     XProperty::setCardinals(c, window, desktop.atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
                             {desktop.atom("_NET_WM_STATE_HIDDEN")});

@@ -5,6 +5,7 @@
 #include "core/settings/DisplayPattern.h"
 #include "core/settings/IntegerText.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -64,6 +65,28 @@ std::int32_t wrap32(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
+// Title bars up to this high hold the strip as high as the bar less one pixel.
+constexpr std::int32_t StandardBarLimit = 24;
+// The black rows a standard 19-pixel bar leaves around the built-in 9-pixel glyphs.
+constexpr std::int32_t GlyphMargins = 9;
+
+// The strip's height and its distance below the bar's top edge.
+struct StripRows {
+    std::int32_t height;
+    std::int32_t offset;
+};
+
+// A taller bar keeps the strip as high as the glyphs with those margins, centred in the bar,
+// so it never turns into a black slab.
+StripRows stripRows(std::int32_t captionY, std::int32_t labelHeight) {
+    const std::int64_t rule = std::int64_t{captionY} - 1;
+    if (captionY <= StandardBarLimit) {
+        return {wrap32(rule), 0};
+    }
+    const std::int64_t height = std::min(rule, std::int64_t{labelHeight} + GlyphMargins);
+    return {wrap32(height), wrap32((rule - height) / 2)};
+}
+
 std::u16string captionOf(const TickSnapshot& snapshot, const ClockSettings& settings) {
     const PowerStatus& power = snapshot.power;
     return DisplayPattern::dateText(settings, snapshot.now) +
@@ -81,13 +104,17 @@ void placeStrip(const TickSnapshot& snapshot, TickOutcome& outcome) {
     const std::int32_t width = wrap32(std::int64_t{labelWidth} + 8);
     const bool hasSizeBox =
         (snapshot.style & (WindowStyle::MinimizeBox | WindowStyle::MaximizeBox)) != 0;
-    const std::int64_t buttons = static_cast<std::int64_t>(snapshot.buttonX) * (hasSizeBox ? 4 : 2);
+    const std::int64_t buttons =
+        snapshot.captionButtonsWidth
+            ? *snapshot.captionButtonsWidth
+            : static_cast<std::int64_t>(snapshot.buttonX) * (hasSizeBox ? 4 : 2);
     const std::int64_t shift = snapshot.shift;
     const WindowRect& rect = snapshot.windowRect;
 
     outcome.width = width;
-    outcome.height = wrap32(std::int64_t{snapshot.captionY} - 1);
-    outcome.top = wrap32(std::int64_t{rect.top} + snapshot.frameY);
+    const StripRows rows = stripRows(snapshot.captionY, labelHeight);
+    outcome.height = rows.height;
+    outcome.top = wrap32(std::int64_t{rect.top} + snapshot.frameY + rows.offset);
     outcome.left = wrap32(std::int64_t{rect.right} - width - snapshot.frameY - buttons - 2 - shift);
     outcome.labelLeft = wrap32(std::int64_t{width / 2} - labelWidth / 2 - 1);
     outcome.labelTop = wrap32(std::int64_t{outcome.height / 2} - labelHeight / 2 - 1);

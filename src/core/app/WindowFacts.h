@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // An opaque top-level window id of the platform; 0 is no window.
@@ -15,6 +16,7 @@ inline constexpr std::uint32_t Border = 0x00800000;
 inline constexpr std::uint32_t DlgFrame = 0x00400000;
 inline constexpr std::uint32_t Caption = Border | DlgFrame;
 inline constexpr std::uint32_t SysMenu = 0x00080000;
+inline constexpr std::uint32_t ThickFrame = 0x00040000; // a sizing border: resizable
 inline constexpr std::uint32_t MinimizeBox = 0x00020000;
 inline constexpr std::uint32_t MaximizeBox = 0x00010000;
 } // namespace WindowStyle
@@ -48,4 +50,7 @@ struct WindowFacts {
     std::int32_t frameY = 0;
     std::int32_t captionY = 0;
     std::int32_t buttonX = 0;
+    // Where the platform knows its window manager's caption buttons: the pixels from the
+    // frame's inner right edge to the leftmost right-hand button, in place of ButtonX per button.
+    std::optional<std::int32_t> captionButtonsWidth;
 };

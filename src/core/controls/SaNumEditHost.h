@@ -4,8 +4,8 @@
 
 #include <string>
 
-// What the numeric edit's model needs from the window that shows it. The Qt control provides
-// the real services; tests provide a fake.
+// What the numeric edit's model and controller need from the window that shows them. Each
+// front end's control provides the real services; tests provide a fake.
 class TSaNumEditHost {
 public:
     virtual ~TSaNumEditHost() = default;
@@ -41,6 +41,10 @@ public:
     virtual bool ClipboardHasText() = 0;
     virtual std::u16string ClipboardText() = 0;
     virtual void SetClipboardText(const std::u16string& text) = 0;
+
+    // Moves the focus to the next control of the form (or the previous one), after the key
+    // being handled; false when the control has no form to move within.
+    virtual bool MoveFocus(bool next) = 0;
 
     // Called after OnChange, whenever an edit fired it.
     virtual void Changed() {}

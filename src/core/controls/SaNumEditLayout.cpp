@@ -1,7 +1,36 @@
-// Where the numeric edit's display text goes: margins, alignments, the value field, the mark
-// and text rectangles, the caret point and the automatic size. Plain integer arithmetic on
-// measured widths; C++ division truncates toward zero, as the halving here must.
+// How wide the numeric edit's texts are and where its display text goes: margins, alignments,
+// the value field, the mark and text rectangles, the caret point and the automatic size. Plain
+// integer arithmetic on measured widths; C++ division truncates toward zero, as the halving here
+// must.
 #include "core/controls/SaNumEditModel.h"
+
+// --- widths -------------------------------------------------------------------------------
+
+bool TSaNumEditModel::IsWithinWidth(const std::u16string& value) {
+    return GetDisplayWidth(value) <= GetTextAreaWidth();
+}
+
+int TSaNumEditModel::GetDisplayWidth(const std::u16string& value) {
+    return GetTextWidth(FormatValText(value));
+}
+
+int TSaNumEditModel::GetInputWidth() {
+    std::u16string sign, integerPart, point, decimalPart;
+    SplitNumber(FText, sign, integerPart, point, decimalPart);
+    if (FComma) {
+        integerPart = InsertComma(integerPart);
+    }
+    if (FixedField() && integerPart.empty()) {
+        integerPart = u"0";
+    }
+    return GetTextWidth(sign + integerPart + point + decimalPart);
+}
+
+int TSaNumEditModel::GetTextWidth(const std::u16string& text) {
+    return text.empty() ? 0 : FHost.TextExtent(text) + 1;
+}
+
+// --- layout -------------------------------------------------------------------------------
 
 int TSaNumEditModel::GetTextAreaWidth() {
     const int frame = FBorderStyle == bsSingle && FCtl3D ? 2 : 1;

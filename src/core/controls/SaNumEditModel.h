@@ -12,11 +12,16 @@ using TModelChangeEvent = std::function<void(TSaNumEditModel& sender)>;
 // The calculator-style numeric edit without its window: the value text the user builds, the
 // display text shown for it, the all-or-nothing selection, one level of undo, the input rules
 // and the layout of what is drawn. Typed characters always go to the end and Backspace always
-// takes the last one away. Everything that needs a window is asked of the host.
+// takes the last one away. Everything that needs a window is asked of the host. A front end's
+// control holds one, implements its host, and hands the window's events to a
+// TSaNumEditController over it.
 //
 // The virtual operations are declared in a fixed order and are always called virtually, so a
 // descendant that overrides one (FormatNumber, say) changes every place that uses it.
 class TSaNumEditModel {
+    // The controller turns keys, mouse, focus and font changes into the protected operations.
+    friend class TSaNumEditController;
+
 public:
     explicit TSaNumEditModel(TSaNumEditHost& host);
     virtual ~TSaNumEditModel() = default;
@@ -137,12 +142,12 @@ public:
     int FontHeight() const { return FFontHeight; }
     // The text rectangle of the last paint; all zeros before the first.
     TRect DrawRect() const { return FDrawRect; }
+    // Computes what a paint draws and keeps its text rectangle as DrawRect.
+    TSaNumEditPaintPlan PlanPaint(bool enabled);
 
 protected:
     // Leaving the control: a lone minus sign is emptied unless eoMinusOnly is set.
     void LeaveControl();
-    // Computes what a paint draws and keeps its text rectangle as DrawRect.
-    TSaNumEditPaintPlan PlanPaint(bool enabled);
 
     void SetFontHeight(int value) { FFontHeight = value; }
     int CaretWidth() const { return FCaretWidth; }

@@ -48,6 +48,36 @@ private:
     std::uint8_t FBits = 0;
 };
 
+// The keys the numeric edit reacts to, numbered as the Windows virtual keys are; any other key
+// number matches nothing.
+enum TSaNumEditKey : std::uint16_t {
+    vkNone = 0,
+    vkBack = 8,
+    vkReturn = 13,
+    vkEscape = 27,
+    vkPrior = 33,
+    vkNext = 34,
+    vkEnd = 35,
+    vkHome = 36,
+    vkLeft = 37,
+    vkUp = 38,
+    vkRight = 39,
+    vkDown = 40,
+    vkDelete = 46,
+    vkA = 65,
+    vkC = 67,
+    vkV = 86,
+    vkX = 88,
+};
+
+// The modifier keys held with a key, as a set of bits. The keyboard table compares a whole set:
+// Ctrl+Shift is neither Ctrl nor Shift.
+enum TShiftState : std::uint8_t { ssNone = 0, ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+
+constexpr TShiftState operator|(TShiftState a, TShiftState b) {
+    return static_cast<TShiftState>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+
 enum TVertAlignment : std::uint8_t { taTopJustify = 0, taBottomJustify = 1, taVCenter = 2 };
 
 struct TPoint {

@@ -6,10 +6,13 @@
 
 X11Platform::X11Platform(const char* display, std::filesystem::path powerRoot)
     : reader_(display), screen_(reader_.connection(), reader_.root()),
+      manager_(display, WindowManagerConfig(ConfigFolders::fromEnvironment())),
       power_(std::move(powerRoot)) {}
 
 void X11Platform::readWindow(WindowFacts& facts) {
     reader_.read(facts);
+    facts.captionButtonsWidth =
+        CaptionButtons::width(manager_.facts(), facts.style, facts.captionY, facts.frameY);
 }
 
 PowerStatus X11Platform::readPower() {

@@ -5,6 +5,7 @@
 #include "platform/x11/LocalZone.h"
 #include "platform/x11/SysfsPower.h"
 #include "platform/x11/X11Screen.h"
+#include "platform/x11/X11WindowManager.h"
 #include "platform/x11/X11WindowReader.h"
 
 #include <memory>
@@ -40,6 +41,7 @@ public:
 private:
     X11WindowReader reader_;
     X11Screen screen_;
+    X11WindowManager manager_;
     SysfsPower power_;
     LocalZone zone_;
     std::unique_ptr<InstanceLock> lock_;

@@ -244,6 +244,9 @@ std::uint32_t X11WindowReader::styleOf(const Properties& p) const {
     if (holds(actions, ewmh_._NET_WM_ACTION_CLOSE)) {
         style |= WindowStyle::SysMenu;
     }
+    if (holds(actions, ewmh_._NET_WM_ACTION_RESIZE)) {
+        style |= WindowStyle::ThickFrame;
+    }
     if (holds(actions, ewmh_._NET_WM_ACTION_MINIMIZE)) {
         style |= WindowStyle::MinimizeBox;
     }

@@ -1,50 +1,61 @@
 #pragma once
 
+#include "core/controls/SaNumEditController.h"
+#include "core/controls/SaNumEditHost.h"
+#include "core/controls/SaNumEditMenu.h"
 #include "core/controls/SaNumEditModel.h"
+#include "core/controls/SaNumEditProperties.h"
+#include "qt/controls/SaNumEditCaret.h"
+#include "qt/controls/TNotifyEvent.h"
 
 #include <QColor>
-#include <QRect>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
+class QAccessibleInterface;
 class QAction;
 class QMenu;
-class QTimer;
 
 // How the input method is offered while the control has the focus.
 enum TImeMode : std::uint8_t { imDisable = 0, imClose = 1, imOpen = 2, imDontCare = 3 };
 
 // A one-line numeric edit that takes input like a pocket calculator: typed characters go to
 // the end, Backspace and Delete take the last one away, the selection is all or nothing, and
-// the value is shown grouped, padded and between marks as its properties say. The value
-// rules and the layout live in TSaNumEditModel; this class adds the window: keyboard, mouse,
-// input method, caret, clipboard, the built-in menu, the frame and the painting.
-class TSaNumEdit : public QWidget, protected TSaNumEditHost, public TSaNumEditModel {
+// the value is shown grouped, padded and between marks as its properties say.
+//
+// The control holds its window-free model (value rules, edits, layout) and a controller that
+// decides what keys, mouse, focus and font changes do; it is their host, and adds only what
+// needs Qt: the frame, the painting, the caret, the clipboard, the built-in menu's widgets and
+// the translation of Qt's events. The published methods and properties that the model and the
+// controller carry come from TSaNumEditProperties.
+class TSaNumEdit : public QWidget,
+                   public TSaNumEditProperties<TSaNumEdit>,
+                   protected TSaNumEditHost {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText USER true)
+    friend class TSaNumEditProperties<TSaNumEdit>;
 
 public:
     explicit TSaNumEdit(QWidget* parent = nullptr);
-    ~TSaNumEdit() override;
 
     // A dialog whose property of this name is true has no cancel button: Escape is not the
     // dialog's key, so the edit refuses it like any other key it does not take.
     static constexpr char NoCancelButtonProperty[] = "noCancelButton";
+    ~TSaNumEdit() override;
 
     // The value text (not the display text), read and written as generic code expects.
     QString text() const;
     void setText(const QString& value);
 
-    bool AutoSelect() const { return FAutoSelect; }
-    void SetAutoSelect(bool value);
-    bool HideSelection() const { return FHideSelection; }
-    void SetHideSelection(bool value) { FHideSelection = value; }
-    bool EnterFocusMove() const { return FEnterFocusMove; }
-    void SetEnterFocusMove(bool value) { FEnterFocusMove = value; }
-    bool ArrowFocusMove() const { return FArrowFocusMove; }
-    void SetArrowFocusMove(bool value) { FArrowFocusMove = value; }
+    // Called with the control as sender when the user changed the value (before `changed`).
+    const TNotifyEvent& OnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
+
     TImeMode ImeMode() const { return FImeMode; }
     void SetImeMode(TImeMode value);
     bool TabStop() const;
@@ -65,7 +76,7 @@ public:
     void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
 
     // Where the caret stands, in widget coordinates; empty while the control has no caret.
-    QRect CaretRect() const;
+    QRect CaretRect() const { return FCaret.Rect(); }
 
     QSize sizeHint() const override;
 
@@ -74,6 +85,16 @@ signals:
     void changed();
 
 protected:
+    // Makes the model from its host: a descendant passes its own model class, whose overrides
+    // of the virtual operations then take effect everywhere the control uses them.
+    using TModelFactory = std::function<std::unique_ptr<TSaNumEditModel>(TSaNumEditHost& host)>;
+    TSaNumEdit(QWidget* parent, const TModelFactory& makeModel);
+
+    TSaNumEditModel& Model() { return *FModel; }
+    const TSaNumEditModel& Model() const { return *FModel; }
+    TSaNumEditController& Controller() { return FController; }
+    const TSaNumEditController& Controller() const { return FController; }
+
     virtual void EditPopupPopup();
     virtual void EditPopupItemClick(QAction* item);
 
@@ -93,6 +114,7 @@ protected:
     bool ClipboardHasText() override;
     std::u16string ClipboardText() override;
     void SetClipboardText(const std::u16string& text) override;
+    bool MoveFocus(bool next) override;
     void Changed() override;
 
     void paintEvent(QPaintEvent* event) override;
@@ -109,40 +131,28 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    static QAccessibleInterface* MakeAccessible(const QString& className, QObject* object);
     void CreateEditPopup();
-    void KeyDown(int key, Qt::KeyboardModifiers shift);
-    void KeyPress(char16_t& key);
-    bool FormTakesKey(int key, Qt::KeyboardModifiers shift) const;
-    void MoveFocus(bool next);
-    void DoEnter();
-    void DoExit();
+    bool FormTakesKey(TSaNumEditKey key, TShiftState shift) const;
     void ParentAssigned();
     void FontChanged();
-    void MeasureFont();
+    int MeasureFontHeight() const;
     int FrameWidth() const;
     void PaintFrame(QPainter& painter);
     void DrawString(QPainter& painter, const std::u16string& text, const TRect& rect);
     void AnnounceValue();
 
+    std::unique_ptr<TSaNumEditModel> FModel;
+    TSaNumEditController FController;
+    TSaNumEditCaret FCaret;
+    TNotifyEvent FOnChange;
     bool NowInit = true;
-    bool FAutoSelect = true;
-    bool FHideSelection = true;
-    bool FEnterFocusMove = false;
-    bool FArrowFocusMove = false;
     TImeMode FImeMode = imDontCare;
     QColor FColor;
     QColor FFontColor;
     QColor FDisabledColor;
-    bool DblClickFlag = false;
     QMenu* EditPopup = nullptr;
-    std::array<QAction*, 8> EditPopupItems{};
+    std::array<QAction*, SaNumEditMenu::ItemCount> EditPopupItems{};
     QMenu* FPopupMenu = nullptr;
-
-    bool FCaretExists = false;
-    bool FCaretShown = false;
-    bool FCaretBlinkOn = false;
-    QRect FCaretClientRect;
-    QTimer* FCaretBlink = nullptr;
-
     std::u16string FAnnouncedValue;
 };

@@ -1,27 +1,14 @@
 #include "qt/controls/SaNumEditAccessible.h"
 
-#include "qt/controls/SaNumEdit.h"
+#include <QWidget>
 
 #include <algorithm>
 
-namespace {
+TSaNumEditAccessible::TSaNumEditAccessible(QWidget* edit, TSaNumEditModel& model)
+    : QAccessibleWidget(edit, QAccessible::EditableText), FModel(model) {}
 
-QAccessibleInterface* numEditFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(TSaNumEdit::staticMetaObject.className())) {
-        if (auto* edit = qobject_cast<TSaNumEdit*>(object)) {
-            return new TSaNumEditAccessible(edit);
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
-TSaNumEditAccessible::TSaNumEditAccessible(TSaNumEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-TSaNumEdit* TSaNumEditAccessible::Edit() const {
-    return static_cast<TSaNumEdit*>(widget());
+QString TSaNumEditAccessible::Value() const {
+    return QString::fromStdU16String(FModel.GetText());
 }
 
 void* TSaNumEditAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -33,28 +20,28 @@ void* TSaNumEditAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 QString TSaNumEditAccessible::text(QAccessible::Text kind) const {
     if (kind == QAccessible::Value) {
-        return Edit()->text();
+        return Value();
     }
     return QAccessibleWidget::text(kind);
 }
 
 QAccessible::State TSaNumEditAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
-    state.editable = !Edit()->ReadOnly();
-    state.readOnly = Edit()->ReadOnly();
+    state.editable = !FModel.ReadOnly();
+    state.readOnly = FModel.ReadOnly();
     state.selectableText = true;
     return state;
 }
 
 QString TSaNumEditAccessible::text(int startOffset, int endOffset) const {
-    const QString value = Edit()->text();
+    const QString value = Value();
     const int start = std::clamp(startOffset, 0, static_cast<int>(value.size()));
     const int end = std::clamp(endOffset, start, static_cast<int>(value.size()));
     return value.mid(start, end - start);
 }
 
 int TSaNumEditAccessible::characterCount() const {
-    return static_cast<int>(Edit()->text().size());
+    return static_cast<int>(Value().size());
 }
 
 int TSaNumEditAccessible::cursorPosition() const {
@@ -64,7 +51,7 @@ int TSaNumEditAccessible::cursorPosition() const {
 void TSaNumEditAccessible::setCursorPosition(int /*position*/) {}
 
 int TSaNumEditAccessible::selectionCount() const {
-    return Edit()->SelLength() != 0 ? 1 : 0;
+    return FModel.SelLength() != 0 ? 1 : 0;
 }
 
 void TSaNumEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
@@ -75,13 +62,13 @@ void TSaNumEditAccessible::selection(int selectionIndex, int* startOffset, int* 
 
 void TSaNumEditAccessible::addSelection(int startOffset, int endOffset) {
     if (startOffset != endOffset) {
-        Edit()->SelectAll();
+        FModel.SelectAll();
     }
 }
 
 void TSaNumEditAccessible::removeSelection(int selectionIndex) {
     if (selectionIndex == 0) {
-        Edit()->ClearSelect();
+        FModel.ClearSelect();
     }
 }
 
@@ -90,19 +77,19 @@ void TSaNumEditAccessible::setSelection(int selectionIndex, int startOffset, int
         return;
     }
     if (startOffset != endOffset) {
-        Edit()->SelectAll();
+        FModel.SelectAll();
     } else {
-        Edit()->ClearSelect();
+        FModel.ClearSelect();
     }
 }
 
 QRect TSaNumEditAccessible::characterRect(int /*offset*/) const {
     // The number is drawn as one piece; its rectangle stands for each of its characters.
-    const TRect drawn = Edit()->DrawRect();
-    const QPoint client = Edit()->contentsRect().topLeft();
+    const TRect drawn = FModel.DrawRect();
+    const QPoint client = widget()->contentsRect().topLeft();
     const QRect local(client.x() + drawn.Left, client.y() + drawn.Top, drawn.Width(),
                       drawn.Height());
-    return QRect(Edit()->mapToGlobal(local.topLeft()), local.size());
+    return QRect(widget()->mapToGlobal(local.topLeft()), local.size());
 }
 
 int TSaNumEditAccessible::offsetAtPoint(const QPoint& point) const {
@@ -115,12 +102,4 @@ QString TSaNumEditAccessible::attributes(int offset, int* startOffset, int* endO
     *startOffset = offset;
     *endOffset = offset;
     return {};
-}
-
-void TSaNumEditAccessible::Install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(numEditFactory);
-        return true;
-    }();
-    (void)installed;
 }

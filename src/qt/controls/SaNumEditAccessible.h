@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "core/controls/SaNumEditModel.h"
 
-class TSaNumEdit;
+#include <QAccessibleWidget>
 
 // What assistive tools see of a numeric edit: an editable text whose value and text are the
 // value text (the number without grouping or marks), selected all or not at all, with the
 // cursor always at its end.
 class TSaNumEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit TSaNumEditAccessible(TSaNumEdit* edit);
+    // `edit` is the control's window and `model` the model it shows; the control makes the
+    // interface for Qt and outlives it.
+    TSaNumEditAccessible(QWidget* edit, TSaNumEditModel& model);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text kind) const override;
@@ -29,9 +31,8 @@ public:
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
-    // Registers the interface with Qt's accessibility once per process.
-    static void Install();
-
 private:
-    TSaNumEdit* Edit() const;
+    QString Value() const;
+
+    TSaNumEditModel& FModel;
 };

@@ -33,10 +33,12 @@ TestWindow::TestWindow(VirtualDesktop& desktop, Options options)
                             {static_cast<std::uint32_t>(::getpid())});
     setNetName(options_.title);
     setName(options_.title);
-    if (!options_.decorated) {
-        // flags: decorations given; decorations: none.
+    if (!options_.decorated || !options_.sizeBoxes) {
+        // flags: functions given (move and close only), decorations given (none).
+        const std::uint32_t flags = (options_.sizeBoxes ? 0 : 1) | (options_.decorated ? 0 : 2);
+        const std::uint32_t functions = options_.sizeBoxes ? 0 : 4 | 32;
         XProperty::setCardinals(c, id_, desktop_.atom("_MOTIF_WM_HINTS"),
-                                desktop_.atom("_MOTIF_WM_HINTS"), {2, 0, 0, 0, 0});
+                                desktop_.atom("_MOTIF_WM_HINTS"), {flags, functions, 0, 0, 0});
     }
     xcb_map_window(c, id_);
     xcb_flush(c);
@@ -169,4 +171,38 @@ TestWindow::Extents TestWindow::extents() {
     }
     return {static_cast<std::int32_t>(e[0]), static_cast<std::int32_t>(e[1]),
             static_cast<std::int32_t>(e[2]), static_cast<std::int32_t>(e[3])};
+}
+
+std::optional<std::int32_t> TestWindow::rightButtonsLeft() {
+    const ScreenRect frame = this->frame();
+    const Extents e = extents();
+    const ScreenRect bar{frame.x + e.left, frame.y + e.right, frame.width - e.left - e.right,
+                         e.top - e.right};
+    xcb_connection_t* c = desktop_.connection();
+    std::optional<xcb_window_t> top = id_;
+    while (top) {
+        const auto up = XProperty::parent(c, *top);
+        if (!up || *up == desktop_.root()) {
+            break;
+        }
+        top = up;
+    }
+    std::optional<std::int32_t> leftmost;
+    std::vector<xcb_window_t> level{*top};
+    for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
+        std::vector<xcb_window_t> next;
+        for (const xcb_window_t w : level) {
+            for (const xcb_window_t child : XProperty::children(c, w)) {
+                next.push_back(child);
+                const auto a = XProperty::attributes(c, child);
+                const auto r = XProperty::outerRect(c, child, desktop_.root());
+                if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && r && bar.contains(*r) &&
+                    r->width >= 4 && r->width <= 2 * bar.height && r->x >= bar.x + bar.width / 2) {
+                    leftmost = std::min(leftmost.value_or(r->x), r->x);
+                }
+            }
+        }
+        level = std::move(next);
+    }
+    return leftmost;
 }

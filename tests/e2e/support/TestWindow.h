@@ -5,6 +5,7 @@
 #include "core/controls/RgbImage.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ public:
         std::int32_t width = 640;
         std::int32_t height = 360;
         bool decorated = true; // false: _MOTIF_WM_HINTS asks for no decorations
+        bool sizeBoxes = true; // false: _MOTIF_WM_HINTS allow moving and closing only
         std::uint32_t background = 0xFFFFFF;
         bool activate = true;
     };
@@ -59,6 +61,10 @@ public:
     // The window manager's frame around it, border included, in root coordinates.
     ScreenRect frame();
     Extents extents();
+    // The left edge of the leftmost caption button in the right half of the title bar, where
+    // the window manager makes its buttons windows of their own (openbox, xfwm4, fluxbox,
+    // icewm); nothing where it draws them (metacity, kwin).
+    std::optional<std::int32_t> rightButtonsLeft();
 
 private:
     bool framed();

@@ -69,6 +69,7 @@ VirtualDesktop::VirtualDesktop(Options options) : options_(options), folder_(mak
             xcb_disconnect(connection_);
         }
         windowManager_.reset();
+        sessionBus_.reset();
         server_.reset();
         std::error_code ec;
         fs::remove_all(folder_, ec);
@@ -79,6 +80,7 @@ VirtualDesktop::VirtualDesktop(Options options) : options_(options), folder_(mak
 VirtualDesktop::~VirtualDesktop() {
     xcb_disconnect(connection_);
     windowManager_.reset();
+    sessionBus_.reset();
     server_.reset();
     std::error_code ec;
     fs::remove_all(folder_, ec);
@@ -135,23 +137,101 @@ void VirtualDesktop::loadResources() {
     runTool({"xrdb", "-nocpp", "-merge", file.string()});
 }
 
+const char* VirtualDesktop::name(WindowManager manager) {
+    switch (manager) {
+    case WindowManager::Openbox:
+        return "openbox";
+    case WindowManager::Xfwm4:
+        return "xfwm4";
+    case WindowManager::Fluxbox:
+        return "fluxbox";
+    case WindowManager::IceWM:
+        return "icewm";
+    case WindowManager::Metacity:
+        return "metacity";
+    case WindowManager::KWin:
+        return "kwin_x11";
+    }
+    return "?";
+}
+
 void VirtualDesktop::startWindowManager() {
     const fs::path openbox = HOVRA_E2E_OPENBOX_DIR;
+    const std::string config = (folder_ / "config").string();
+    fs::create_directories(folder_ / "config");
+    fs::create_directories(folder_ / "home");
     fs::create_directories(folder_ / "wm-config");
     fs::create_directories(folder_ / "wm-cache");
     ChildProcess::Spec spec;
-    spec.argv = {"openbox", "--sm-disable", "--config-file", (openbox / "rc.xml").string()};
-    spec.setEnv = {"DISPLAY=" + display_, "XDG_DATA_HOME=" + openbox.string(),
-                   "XDG_CONFIG_HOME=" + (folder_ / "wm-config").string(),
-                   "XDG_CACHE_HOME=" + (folder_ / "wm-cache").string()};
-    spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY"};
-    spec.outputFile = folder_ / "openbox.log";
+    spec.setEnv = {"DISPLAY=" + display_, "XDG_CACHE_HOME=" + (folder_ / "wm-cache").string()};
+    // Never the developer's own session bus: a manager would register itself there.
+    spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"};
+    switch (options_.manager) {
+    case WindowManager::Openbox:
+        spec.argv = {"openbox", "--sm-disable", "--config-file", (openbox / "rc.xml").string()};
+        spec.setEnv.push_back("XDG_CONFIG_HOME=" + (folder_ / "wm-config").string());
+        sessionEnvironment_ = {"XDG_DATA_HOME=" + openbox.string()};
+        break;
+    case WindowManager::Xfwm4:
+        // Its settings come from xfconfd, which the session bus starts on demand.
+        startSessionBus();
+        spec.argv = {"xfwm4", "--compositor=off", "--sm-client-disable"};
+        sessionEnvironment_ = {"XDG_CONFIG_HOME=" + config,
+                               "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder_ / "bus").string()};
+        break;
+    case WindowManager::Fluxbox:
+        // Fluxbox keeps everything in ~/.fluxbox, made with its defaults on the first start;
+        // with no wallpaper tool installed its style's wallpaper would open a message window.
+        fs::create_directories(folder_ / "home/.fluxbox");
+        std::ofstream(folder_ / "home/.fluxbox/overlay") << "background: none\n";
+        spec.argv = {"fluxbox"};
+        sessionEnvironment_ = {"HOME=" + (folder_ / "home").string(), "XDG_CONFIG_HOME=" + config};
+        break;
+    case WindowManager::IceWM:
+        spec.argv = {"icewm"};
+        sessionEnvironment_ = {"HOME=" + (folder_ / "home").string(), "XDG_CONFIG_HOME=" + config};
+        break;
+    case WindowManager::Metacity: {
+        // GNOME's settings from a plain file, which the programs under test read too; no
+        // compositor, so the screen holds what a screenshot shows.
+        fs::create_directories(folder_ / "config/glib-2.0/settings");
+        std::ofstream(folder_ / "config/glib-2.0/settings/keyfile")
+            << "[org/gnome/metacity]\ncompositing-manager=false\n";
+        spec.argv = {"metacity", "--sm-disable"};
+        spec.setEnv.push_back("NO_AT_BRIDGE=1");
+        sessionEnvironment_ = {"XDG_CONFIG_HOME=" + config, "GSETTINGS_BACKEND=keyfile"};
+        break;
+    }
+    case WindowManager::KWin:
+        spec.argv = {"kwin_x11"};
+        spec.setEnv.push_back("KWIN_COMPOSE=N");
+        sessionEnvironment_ = {"XDG_CONFIG_HOME=" + config};
+        break;
+    }
+    spec.setEnv.insert(spec.setEnv.end(), sessionEnvironment_.begin(), sessionEnvironment_.end());
+    spec.outputFile = folder_ / (managerName() + ".log");
     windowManager_ = std::make_unique<ChildProcess>(spec);
     const auto end = std::chrono::steady_clock::now() + 30s;
     while (!managesProbeWindow()) {
         if (!windowManager_->running() || std::chrono::steady_clock::now() >= end) {
-            throw std::runtime_error("openbox did not start: " + windowManager_->output());
+            throw std::runtime_error(managerName() + " did not start: " + windowManager_->output());
         }
+    }
+}
+
+// A private session bus: a socket in the desktop's folder.
+void VirtualDesktop::startSessionBus() {
+    const fs::path socket = folder_ / "bus";
+    ChildProcess::Spec spec;
+    spec.argv = {"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                 "--address=unix:path=" + socket.string()};
+    spec.setEnv = {"DISPLAY=" + display_, "XDG_CONFIG_HOME=" + (folder_ / "config").string()};
+    spec.unsetEnv = {"DBUS_SESSION_BUS_ADDRESS"};
+    spec.outputFile = folder_ / "dbus.log";
+    sessionBus_ = std::make_unique<ChildProcess>(spec);
+    if (!waitUntil(10s, [&] { return fs::exists(socket) || !sessionBus_->running(); }) ||
+        !sessionBus_->running()) {
+        throw std::runtime_error("dbus-daemon did not start: " + sessionBus_->output());
     }
 }
 
@@ -193,8 +273,18 @@ bool VirtualDesktop::windowManagerAnnounced() {
 
 std::vector<std::string> VirtualDesktop::programEnvironment() const {
     fs::create_directories(folder_ / "config");
-    return {"DISPLAY=" + display_, "XDG_RUNTIME_DIR=" + folder_.string(),
-            "XDG_CONFIG_HOME=" + (folder_ / "config").string(), "QT_QPA_PLATFORM=xcb"};
+    // The window manager's session first; a variable it sets is not set again.
+    std::vector<std::string> environment = sessionEnvironment_;
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    for (std::string entry :
+         {"DISPLAY=" + display_, "XDG_RUNTIME_DIR=" + folder_.string(),
+          "XDG_CONFIG_HOME=" + (folder_ / "config").string(), std::string("QT_QPA_PLATFORM=xcb")}) {
+        if (std::none_of(environment.begin(), environment.end(),
+                         [&](const std::string& e) { return nameOf(e) == nameOf(entry); })) {
+            environment.push_back(std::move(entry));
+        }
+    }
+    return environment;
 }
 
 xcb_atom_t VirtualDesktop::atom(std::string_view name) {

@@ -15,10 +15,15 @@
 #include <xcb/xcb.h>
 
 // A private X display for one test: Xvfb on a free display number with openbox as its window
-// manager (the theme and title-bar layout shipped in tests/e2e/openbox). Never touches the
-// developer's own display; both programs end with the object.
+// manager (the theme and title-bar layout shipped in tests/e2e/openbox), or another manager
+// chosen in the options. Never touches the developer's own display or session bus; every
+// program it starts ends with the object.
 class VirtualDesktop {
 public:
+    // The window managers a desktop can run, each with its Debian defaults (openbox with the
+    // tests' own theme and layout).
+    enum class WindowManager { Openbox, Xfwm4, Fluxbox, IceWM, Metacity, KWin };
+
     struct Options {
         std::int32_t width = 1280;
         std::int32_t height = 800;
@@ -26,7 +31,11 @@ public:
         // Loaded with xrdb as Xft.dpi before the window manager starts (0: none), as a desktop
         // on a high-density screen does: 192 is 2x.
         std::int32_t xftDpi = 0;
+        WindowManager manager = WindowManager::Openbox;
     };
+
+    // "openbox", "xfwm4", ...: the manager's program name.
+    static const char* name(WindowManager manager);
 
     // A window directly below the root: a window manager's frame or an unmanaged window
     // (override-redirect, as the clock strip and popup menus are).
@@ -50,7 +59,8 @@ public:
     std::int32_t height() const { return options_.height; }
     // A private 0700 folder for $XDG_RUNTIME_DIR and $XDG_CONFIG_HOME of programs under test.
     const std::filesystem::path& privateFolder() const { return folder_; }
-    // "DISPLAY=..." and the other variables a program under test should run with.
+    // "DISPLAY=..." and the other variables a program under test should run with, the window
+    // manager's settings folders among them.
     std::vector<std::string> programEnvironment() const;
 
     // The harness's own connection.
@@ -74,6 +84,8 @@ private:
     void connect();
     void loadResources();
     void startWindowManager();
+    void startSessionBus();
+    std::string managerName() const { return name(options_.manager); }
     bool windowManagerAnnounced();
     bool managesProbeWindow();
     void runTool(std::vector<std::string> argv);
@@ -82,7 +94,11 @@ private:
     std::filesystem::path folder_;
     std::string display_;
     std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> sessionBus_;
     std::unique_ptr<ChildProcess> windowManager_;
+    // What the window manager and the programs under test share, as in one desktop session:
+    // where settings and themes live, the settings backend, the session bus.
+    std::vector<std::string> sessionEnvironment_;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_NONE;
     std::map<std::string, xcb_atom_t, std::less<>> atoms_;

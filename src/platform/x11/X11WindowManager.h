@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/app/CaptionButtons.h"
+#include "platform/x11/WindowManagerConfig.h"
+
+#include <cstdint>
+
+#include <xcb/xcb.h>
+
+// The running window manager (the name on its _NET_SUPPORTING_WM_CHECK window) and its caption
+// buttons' layout and sizes. Keeps its own X connection, listening for changes of the root's
+// manager properties, so that while the manager stays the same asking costs no request to
+// the X server and no file read.
+class X11WindowManager {
+public:
+    // `display` as in $DISPLAY; null or empty uses $DISPLAY. Reads the running manager at
+    // once; without a display the manager reads as unknown.
+    X11WindowManager(const char* display, WindowManagerConfig config);
+    ~X11WindowManager();
+    X11WindowManager(const X11WindowManager&) = delete;
+    X11WindowManager& operator=(const X11WindowManager&) = delete;
+
+    // The manager's facts, read again first when a manager started, ended or was replaced, or
+    // openbox loaded another configuration, since the last call.
+    const CaptionButtonFacts& facts();
+
+    // Times this object has waited for the X server since it was made.
+    std::uint64_t roundTrips() const { return roundTrips_; }
+
+private:
+    void readEvents();
+    void reread();
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = XCB_NONE;
+    xcb_window_t checkWindow_ = XCB_NONE;
+    xcb_atom_t check_ = XCB_NONE;
+    xcb_atom_t netWmName_ = XCB_NONE;
+    xcb_atom_t utf8_ = XCB_NONE;
+    xcb_atom_t obConfigFile_ = XCB_NONE;
+    xcb_atom_t obTheme_ = XCB_NONE;
+    bool stale_ = true;
+    WindowManagerConfig config_;
+    CaptionButtonFacts facts_;
+    std::uint64_t roundTrips_ = 0;
+};
