@@ -53,16 +53,16 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
         }
-        path_ = pattern;
+        FPath = pattern;
     }
     ~TempFolder() {
         std::error_code ec;
-        fs::remove_all(path_, ec);
+        fs::remove_all(FPath, ec);
     }
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return FPath; }
 
 private:
-    fs::path path_;
+    fs::path FPath;
 };
 
 // The session's helpers, with the unpacked program started where it was unpacked.

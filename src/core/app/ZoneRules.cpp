@@ -53,43 +53,43 @@ std::int64_t changeAt(const ZoneRules::Posix::Date& date, int y, std::int32_t of
 
 class TextReader {
 public:
-    explicit TextReader(std::string_view text) : text_(text) {}
+    explicit TextReader(std::string_view text) : FText(text) {}
 
-    bool atEnd() const { return at_ >= text_.size(); }
-    char peek() const { return atEnd() ? '\0' : text_[at_]; }
+    bool atEnd() const { return FAt >= FText.size(); }
+    char peek() const { return atEnd() ? '\0' : FText[FAt]; }
     bool take(char c) {
         if (peek() != c) {
             return false;
         }
-        ++at_;
+        ++FAt;
         return true;
     }
     bool rest(std::string_view what) const {
-        return text_.substr(std::min(at_, text_.size())) == what;
+        return FText.substr(std::min(FAt, FText.size())) == what;
     }
 
     // A zone name: three or more letters, or "<...>" of letters, digits, '+' and '-'.
     bool name() {
         std::size_t length = 0;
-        while (isLetter(peek(at_ + length))) {
+        while (isLetter(peek(FAt + length))) {
             ++length;
         }
         if (length >= 3) {
-            at_ += length;
+            FAt += length;
             return true;
         }
         if (peek() != '<') {
             return false;
         }
         length = 0;
-        while (isLetter(peek(at_ + 1 + length)) || isDigit(peek(at_ + 1 + length)) ||
-               peek(at_ + 1 + length) == '+' || peek(at_ + 1 + length) == '-') {
+        while (isLetter(peek(FAt + 1 + length)) || isDigit(peek(FAt + 1 + length)) ||
+               peek(FAt + 1 + length) == '+' || peek(FAt + 1 + length) == '-') {
             ++length;
         }
-        if (length < 3 || peek(at_ + 1 + length) != '>') {
+        if (length < 3 || peek(FAt + 1 + length) != '>') {
             return false;
         }
-        at_ += length + 2;
+        FAt += length + 2;
         return true;
     }
 
@@ -98,7 +98,7 @@ public:
         long value = -1;
         for (std::size_t n = 0; n < digits && isDigit(peek()); ++n) {
             value = std::min((value < 0 ? 0 : value) * 10 + (peek() - '0'), 999'999'999L);
-            ++at_;
+            ++FAt;
         }
         return value < 0 ? -1 : std::min(value, maximum);
     }
@@ -110,9 +110,9 @@ public:
             return -1;
         }
         long minutes = 0, seconds = 0;
-        if (isDigit(peek(at_ + 1)) && take(':')) {
+        if (isDigit(peek(FAt + 1)) && take(':')) {
             minutes = number(59);
-            if (isDigit(peek(at_ + 1)) && take(':')) {
+            if (isDigit(peek(FAt + 1)) && take(':')) {
                 seconds = number(59);
             }
         }
@@ -121,14 +121,14 @@ public:
 
     // [+-]hh[:mm[:ss]], POSIX style (positive is west), as seconds east of UTC.
     std::optional<std::int32_t> offset() {
-        const std::size_t start = at_;
+        const std::size_t start = FAt;
         const bool west = !take('-');
         if (west) {
             take('+');
         }
         const long value = clock(24);
         if (value < 0) {
-            at_ = start;
+            FAt = start;
             return std::nullopt;
         }
         return static_cast<std::int32_t>(west ? -value : value);
@@ -177,10 +177,10 @@ public:
 private:
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-    char peek(std::size_t at) const { return at < text_.size() ? text_[at] : '\0'; }
+    char peek(std::size_t at) const { return at < FText.size() ? FText[at] : '\0'; }
 
-    std::string_view text_;
-    std::size_t at_ = 0;
+    std::string_view FText;
+    std::size_t FAt = 0;
 };
 
 // Without dates the rule is that of the United States since 2007, as in the C library.
@@ -222,17 +222,17 @@ std::optional<ZoneRules::Posix> parsePosix(std::string_view text) {
 
 class ByteReader {
 public:
-    explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit ByteReader(std::string_view bytes) : FBytes(bytes) {}
 
-    bool has(std::uint64_t count) const { return count <= bytes_.size() - at_; }
-    std::string_view rest() const { return bytes_.substr(at_); }
-    void skip(std::uint64_t count) { at_ += static_cast<std::size_t>(count); }
+    bool has(std::uint64_t count) const { return count <= FBytes.size() - FAt; }
+    std::string_view rest() const { return FBytes.substr(FAt); }
+    void skip(std::uint64_t count) { FAt += static_cast<std::size_t>(count); }
 
     // A big-endian signed number of `size` bytes (4 or 8).
     std::int64_t signedNumber(int size) {
         std::uint64_t value = 0;
         for (int i = 0; i < size; ++i) {
-            value = (value << 8) | static_cast<unsigned char>(bytes_[at_++]);
+            value = (value << 8) | static_cast<unsigned char>(FBytes[FAt++]);
         }
         if (size == 4) {
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
@@ -240,11 +240,11 @@ public:
         return static_cast<std::int64_t>(value);
     }
     std::uint32_t count() { return static_cast<std::uint32_t>(signedNumber(4)); }
-    std::uint8_t byte() { return static_cast<std::uint8_t>(bytes_[at_++]); }
+    std::uint8_t byte() { return static_cast<std::uint8_t>(FBytes[FAt++]); }
 
 private:
-    std::string_view bytes_;
-    std::size_t at_ = 0;
+    std::string_view FBytes;
+    std::size_t FAt = 0;
 };
 
 struct TzifHeader {
@@ -367,7 +367,7 @@ std::optional<ZoneRules> ZoneRules::fromPosix(std::string_view text) {
         return std::nullopt;
     }
     ZoneRules rules;
-    rules.rule_ = *rule;
+    rules.FRule = *rule;
     return rules;
 }
 
@@ -377,38 +377,38 @@ std::optional<ZoneRules> ZoneRules::fromTzif(std::string_view bytes) {
     const std::optional<TzifHeader> header = seekDataBlock(in, timeSize);
     ZoneRules rules;
     if (!header ||
-        !readTransitions(in, *header, timeSize, rules.transitions_, rules.transitionTypes_)) {
+        !readTransitions(in, *header, timeSize, rules.FTransitions, rules.FTransitionTypes)) {
         return std::nullopt;
     }
-    rules.typeOffsets_ = readTypes(in, *header);
-    rules.leaps_ = readLeaps(in, *header, timeSize);
+    rules.FTypeOffsets = readTypes(in, *header);
+    rules.FLeaps = readLeaps(in, *header, timeSize);
     in.skip(std::uint64_t{header->isStdCount} + header->isUtCount);
     if (timeSize == 8) {
-        rules.rule_ = readFooter(in.rest());
+        rules.FRule = readFooter(in.rest());
     }
     return rules;
 }
 
 std::int32_t ZoneRules::offsetAt(std::int64_t utc) const {
-    if (transitions_.empty()) {
-        return rule_ ? rule_->offsetAt(utc) : (typeOffsets_.empty() ? 0 : typeOffsets_.front());
+    if (FTransitions.empty()) {
+        return FRule ? FRule->offsetAt(utc) : (FTypeOffsets.empty() ? 0 : FTypeOffsets.front());
     }
-    if (utc < transitions_.front()) {
-        return typeOffsets_.front();
+    if (utc < FTransitions.front()) {
+        return FTypeOffsets.front();
     }
-    if (utc >= transitions_.back() && rule_) {
-        return rule_->offsetAt(utc);
+    if (utc >= FTransitions.back() && FRule) {
+        return FRule->offsetAt(utc);
     }
-    const auto after = std::upper_bound(transitions_.begin(), transitions_.end(), utc);
-    return typeOffsets_[transitionTypes_[static_cast<std::size_t>(after - transitions_.begin()) -
+    const auto after = std::upper_bound(FTransitions.begin(), FTransitions.end(), utc);
+    return FTypeOffsets[FTransitionTypes[static_cast<std::size_t>(after - FTransitions.begin()) -
                                          1]];
 }
 
 std::int64_t ZoneRules::leapCorrection(std::int64_t utc) const {
     const auto after =
-        std::upper_bound(leaps_.begin(), leaps_.end(), utc,
+        std::upper_bound(FLeaps.begin(), FLeaps.end(), utc,
                          [](std::int64_t t, const Leap& leap) { return t < leap.at; });
-    return after == leaps_.begin() ? 0 : std::prev(after)->correction;
+    return after == FLeaps.begin() ? 0 : std::prev(after)->correction;
 }
 
 LocalTime ZoneRules::localTime(system_clock::time_point when) const {

@@ -58,9 +58,9 @@ public:
 private:
     std::int64_t leapCorrection(std::int64_t utc) const;
 
-    std::vector<std::int64_t> transitions_; // ascending
-    std::vector<std::uint8_t> transitionTypes_;
-    std::vector<std::int32_t> typeOffsets_; // type 0 also holds before the first transition
-    std::vector<Leap> leaps_;
-    std::optional<Posix> rule_; // after the last transition, or always without transitions
+    std::vector<std::int64_t> FTransitions; // ascending
+    std::vector<std::uint8_t> FTransitionTypes;
+    std::vector<std::int32_t> FTypeOffsets; // type 0 also holds before the first transition
+    std::vector<Leap> FLeaps;
+    std::optional<Posix> FRule; // after the last transition, or always without transitions
 };

@@ -10,61 +10,61 @@ constexpr LabelSize EmptyCaptionSize{5, 20};
 } // namespace
 
 Repaint BitmapLabelModel::setAutoSize(bool value) {
-    if (value == autoSize_) {
+    if (value == FAutoSize) {
         return Repaint::None;
     }
     if (value) {
-        stretchMode_ = {};
+        FStretchMode = {};
     }
-    autoSize_ = value;
+    FAutoSize = value;
     return Repaint::Plain;
 }
 
 Repaint BitmapLabelModel::setStretchMode(TStretchMode value) {
-    if (value == stretchMode_) {
+    if (value == FStretchMode) {
         return Repaint::None;
     }
     if (!value.empty()) {
-        autoSize_ = false;
+        FAutoSize = false;
     }
-    stretchMode_ = value;
+    FStretchMode = value;
     // The drawn area may shrink: what was beneath the label must show again.
     return Repaint::EraseBackground;
 }
 
 Repaint BitmapLabelModel::setBaseBitmap(const RgbImage& value) {
-    if (&value == &baseBitmap_) {
+    if (&value == &FBaseBitmap) {
         return Repaint::None;
     }
-    baseBitmap_ = value;
-    cell_ = GlyphStrip::CalcGlyphSize(baseBitmap_, bitmapString_, cell_);
+    FBaseBitmap = value;
+    FCell = GlyphStrip::CalcGlyphSize(FBaseBitmap, FBitmapString, FCell);
     return Repaint::Plain;
 }
 
 Repaint BitmapLabelModel::loadBaseBitmapInPlace(RgbImage picture) {
-    baseBitmap_ = std::move(picture);
+    FBaseBitmap = std::move(picture);
     return Repaint::Plain;
 }
 
 Repaint BitmapLabelModel::setBitmapString(std::u16string_view value) {
-    if (value == bitmapString_) {
+    if (value == FBitmapString) {
         return Repaint::None;
     }
-    bitmapString_ = value;
-    cell_ = GlyphStrip::CalcGlyphSize(baseBitmap_, bitmapString_, cell_);
+    FBitmapString = value;
+    FCell = GlyphStrip::CalcGlyphSize(FBaseBitmap, FBitmapString, FCell);
     return Repaint::Plain;
 }
 
 Repaint BitmapLabelModel::setCaption(std::u16string_view value) {
-    if (value == caption_) {
+    if (value == FCaption) {
         return Repaint::None;
     }
-    caption_ = value;
+    FCaption = value;
     return Repaint::Plain;
 }
 
 RgbImage BitmapLabelModel::composeCaption() const {
-    return GlyphStrip::compose(baseBitmap_, bitmapString_, cell_, caption_);
+    return GlyphStrip::compose(FBaseBitmap, FBitmapString, FCell, FCaption);
 }
 
 PaintPlan BitmapLabelModel::planPaint(LabelSize control, bool alignNone) const {
@@ -73,21 +73,21 @@ PaintPlan BitmapLabelModel::planPaint(LabelSize control, bool alignNone) const {
         plan.resizeFirst = SmallestControl;
         control = SmallestControl;
     }
-    if (bitmapString_.empty()) {
+    if (FBitmapString.empty()) {
         plan.fillWithColor = true;
         return plan;
     }
-    const LabelSize strip{cell_.width * GlyphStrip::countGlyphs(caption_, bitmapString_),
-                          cell_.height};
+    const LabelSize strip{FCell.width * GlyphStrip::countGlyphs(FCaption, FBitmapString),
+                          FCell.height};
     plan.destination = strip;
-    if (autoSize_ && alignNone) {
-        plan.resizeAfter = caption_.empty() ? EmptyCaptionSize : strip;
+    if (FAutoSize && alignNone) {
+        plan.resizeAfter = FCaption.empty() ? EmptyCaptionSize : strip;
         return plan;
     }
-    if (stretchMode_.contains(smVertical)) {
+    if (FStretchMode.contains(smVertical)) {
         plan.destination.height = control.height;
     }
-    if (stretchMode_.contains(smHorizontal)) {
+    if (FStretchMode.contains(smHorizontal)) {
         plan.destination.width = control.width;
     }
     return plan;

@@ -59,13 +59,13 @@ struct PaintPlan {
 // the drawn caption. The widget applies the returned repaints and plans and paints the images.
 class BitmapLabelModel {
 public:
-    bool autoSize() const { return autoSize_; }
-    TStretchMode stretchMode() const { return stretchMode_; }
-    const RgbImage& baseBitmap() const { return baseBitmap_; }
-    std::u16string_view bitmapString() const { return bitmapString_; }
-    std::u16string_view caption() const { return caption_; }
+    bool autoSize() const { return FAutoSize; }
+    TStretchMode stretchMode() const { return FStretchMode; }
+    const RgbImage& baseBitmap() const { return FBaseBitmap; }
+    std::u16string_view bitmapString() const { return FBitmapString; }
+    std::u16string_view caption() const { return FCaption; }
     // 0 x 0 until first worked out from a base bitmap and a bitmap string.
-    GlyphStrip::CellSize cellSize() const { return cell_; }
+    GlyphStrip::CellSize cellSize() const { return FCell; }
 
     // Turning AutoSize on empties the stretch mode.
     Repaint setAutoSize(bool value);
@@ -86,12 +86,12 @@ public:
     PaintPlan planPaint(LabelSize control, bool alignNone) const;
 
 private:
-    bool autoSize_ = true;
-    TStretchMode stretchMode_;
-    RgbImage baseBitmap_;
-    std::u16string bitmapString_;
-    std::u16string caption_;
-    GlyphStrip::CellSize cell_;
+    bool FAutoSize = true;
+    TStretchMode FStretchMode;
+    RgbImage FBaseBitmap;
+    std::u16string FBitmapString;
+    std::u16string FCaption;
+    GlyphStrip::CellSize FCell;
 };
 
 // `source` scaled to `size` by nearest-neighbour sampling: pixels repeated or dropped, never

@@ -78,20 +78,20 @@ void IniDocument::addTextLine(std::u16string_view line) {
         addSection(trim(line.substr(1, line.size() - 2)));
         return;
     }
-    if (sections_.empty())
+    if (FSections.empty())
         return;
     const std::size_t equals = line.find(u'=');
     if (equals == std::u16string_view::npos) {
-        addLine(sections_.back(), {std::nullopt, std::u16string(line)});
+        addLine(FSections.back(), {std::nullopt, std::u16string(line)});
         return;
     }
-    addLine(sections_.back(), {std::u16string(trim(line.substr(0, equals))),
+    addLine(FSections.back(), {std::u16string(trim(line.substr(0, equals))),
                                std::u16string(trim(line.substr(equals + 1)))});
 }
 
 IniDocument::Section& IniDocument::addSection(std::u16string_view name) {
-    lastSectionOfName_[upperCase(name)] = sections_.size();
-    return sections_.emplace_back(Section{std::u16string(name), {}, {}});
+    FLastSectionOfName[upperCase(name)] = FSections.size();
+    return FSections.emplace_back(Section{std::u16string(name), {}, {}});
 }
 
 void IniDocument::addLine(Section& section, Line line) {
@@ -149,15 +149,15 @@ void IniDocument::writeBool(std::u16string_view section, std::u16string_view key
 
 void IniDocument::eraseSection(std::u16string_view section) {
     const std::u16string upper = upperCase(section);
-    std::erase_if(sections_, [&upper](const Section& s) { return upperCase(s.name) == upper; });
-    lastSectionOfName_.clear();
-    for (std::size_t index = 0; index < sections_.size(); ++index)
-        lastSectionOfName_[upperCase(sections_[index].name)] = index;
+    std::erase_if(FSections, [&upper](const Section& s) { return upperCase(s.name) == upper; });
+    FLastSectionOfName.clear();
+    for (std::size_t index = 0; index < FSections.size(); ++index)
+        FLastSectionOfName[upperCase(FSections[index].name)] = index;
 }
 
 std::u16string IniDocument::serialize() const {
     std::u16string text;
-    for (const Section& section : sections_) {
+    for (const Section& section : FSections) {
         text.append(u"[").append(section.name).append(u"]").append(LineEnd);
         for (const Line& line : section.lines) {
             if (line.key)
@@ -170,8 +170,8 @@ std::u16string IniDocument::serialize() const {
 }
 
 const IniDocument::Section* IniDocument::findSection(std::u16string_view name) const {
-    const auto found = lastSectionOfName_.find(upperCase(name));
-    return found == lastSectionOfName_.end() ? nullptr : &sections_[found->second];
+    const auto found = FLastSectionOfName.find(upperCase(name));
+    return found == FLastSectionOfName.end() ? nullptr : &FSections[found->second];
 }
 
 IniDocument::Section* IniDocument::findSection(std::u16string_view name) {

@@ -56,6 +56,6 @@ private:
     static void addLine(Section& section, Line line);
     void addTextLine(std::u16string_view line);
 
-    std::vector<Section> sections_;
-    NameIndex lastSectionOfName_;
+    std::vector<Section> FSections;
+    NameIndex FLastSectionOfName;
 };

@@ -35,26 +35,26 @@ FakePlatform::Window FakePlatform::normalWindow(WindowHandle handle, std::u16str
 }
 
 void FakePlatform::setWindow(Window window) {
-    windows_.assign(1, std::move(window));
-    windowsScripted_ = true;
+    FWindows.assign(1, std::move(window));
+    FWindowsScripted = true;
 }
 
 void FakePlatform::queueWindow(Window window) {
-    appendTo(windows_, std::move(window), windowsScripted_);
+    appendTo(FWindows, std::move(window), FWindowsScripted);
 }
 
 void FakePlatform::setPower(PowerStatus power) {
-    powers_.assign(1, power);
-    powersScripted_ = true;
+    FPowers.assign(1, power);
+    FPowersScripted = true;
 }
 
 void FakePlatform::queuePower(PowerStatus power) {
-    appendTo(powers_, power, powersScripted_);
+    appendTo(FPowers, power, FPowersScripted);
 }
 
 void FakePlatform::readWindow(WindowFacts& facts) {
-    ++windowReads_;
-    const Window w = next(windows_);
+    ++FWindowReads;
+    const Window w = next(FWindows);
     facts.foregroundWindow = w.handle;
     facts.title = w.title.substr(0, 254);
     facts.style = w.style;
@@ -73,16 +73,16 @@ LocalTime FakePlatform::localTime(std::chrono::system_clock::time_point when) {
 }
 
 PowerStatus FakePlatform::readPower() {
-    ++powerReads_;
-    return next(powers_);
+    ++FPowerReads;
+    return next(FPowers);
 }
 
 void FakePlatform::restoreForeground(WindowHandle window) {
-    restored_.push_back(window);
+    FRestored.push_back(window);
 }
 
 bool FakePlatform::acquireSingleInstance(std::u16string_view name) {
-    lockRequests_.emplace_back(name);
-    lockHeld_ = !heldElsewhere_;
-    return lockHeld_;
+    FLockRequests.emplace_back(name);
+    FLockHeld = !FHeldElsewhere;
+    return FLockHeld;
 }

@@ -29,9 +29,9 @@ public:
     void queueWindow(Window window);    // appends a reading to the script
     void setPower(PowerStatus power);   // replaces the script with one reading
     void queuePower(PowerStatus power); // appends a reading to the script
-    void setInstanceHeldElsewhere(bool held) { heldElsewhere_ = held; }
-    void setProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
-    void setScreenScaleHints(ScreenScaleHints hints) { scaleHints_ = std::move(hints); }
+    void setInstanceHeldElsewhere(bool held) { FHeldElsewhere = held; }
+    void setProgramFolder(std::filesystem::path folder) { FProgramFolder = std::move(folder); }
+    void setScreenScaleHints(ScreenScaleHints hints) { FScaleHints = std::move(hints); }
 
     void readWindow(WindowFacts& facts) override;
     PowerStatus readPower() override;
@@ -39,39 +39,39 @@ public:
     LocalTime localTime(std::chrono::system_clock::time_point when) override;
     void restoreForeground(WindowHandle window) override;
     bool acquireSingleInstance(std::u16string_view name) override;
-    std::filesystem::path programFolder() override { return programFolder_; }
-    ScreenScaleHints screenScaleHints() override { return scaleHints_; }
+    std::filesystem::path programFolder() override { return FProgramFolder; }
+    ScreenScaleHints screenScaleHints() override { return FScaleHints; }
     void placeWindow(WindowHandle window, const WindowRect& bounds) override {
-        placements_.push_back({window, bounds});
+        FPlacements.push_back({window, bounds});
     }
 
-    std::size_t windowReads() const { return windowReads_; }
-    std::size_t powerReads() const { return powerReads_; }
+    std::size_t windowReads() const { return FWindowReads; }
+    std::size_t powerReads() const { return FPowerReads; }
     // Every window handed back by restoreForeground, in order.
-    const std::vector<WindowHandle>& restoredWindows() const { return restored_; }
+    const std::vector<WindowHandle>& restoredWindows() const { return FRestored; }
     // Every name asked for by acquireSingleInstance, in order.
-    const std::vector<std::u16string>& lockRequests() const { return lockRequests_; }
-    bool lockHeld() const { return lockHeld_; }
+    const std::vector<std::u16string>& lockRequests() const { return FLockRequests; }
+    bool lockHeld() const { return FLockHeld; }
     struct Placement {
         WindowHandle window = kNoWindow;
         WindowRect bounds;
     };
     // Every placeWindow call, in order.
-    const std::vector<Placement>& placements() const { return placements_; }
+    const std::vector<Placement>& placements() const { return FPlacements; }
 
 private:
     // Until the first setter or queue call, the script holds one default reading.
-    std::deque<Window> windows_{Window{}};
-    std::deque<PowerStatus> powers_{PowerStatus{}};
-    bool windowsScripted_ = false;
-    bool powersScripted_ = false;
-    bool heldElsewhere_ = false;
-    bool lockHeld_ = false;
-    std::filesystem::path programFolder_ = "/opt/hovra";
-    std::size_t windowReads_ = 0;
-    std::size_t powerReads_ = 0;
-    std::vector<WindowHandle> restored_;
-    std::vector<std::u16string> lockRequests_;
-    ScreenScaleHints scaleHints_;
-    std::vector<Placement> placements_;
+    std::deque<Window> FWindows{Window{}};
+    std::deque<PowerStatus> FPowers{PowerStatus{}};
+    bool FWindowsScripted = false;
+    bool FPowersScripted = false;
+    bool FHeldElsewhere = false;
+    bool FLockHeld = false;
+    std::filesystem::path FProgramFolder = "/opt/hovra";
+    std::size_t FWindowReads = 0;
+    std::size_t FPowerReads = 0;
+    std::vector<WindowHandle> FRestored;
+    std::vector<std::u16string> FLockRequests;
+    ScreenScaleHints FScaleHints;
+    std::vector<Placement> FPlacements;
 };

@@ -88,16 +88,16 @@ Charset doubleByteSet(unsigned char final) {
 // One iconv conversion descriptor to UTF-32LE, closed with the object.
 class Converter {
 public:
-    explicit Converter(const char* from) : handle_(::iconv_open("UTF-32LE", from)) {}
+    explicit Converter(const char* from) : FHandle(::iconv_open("UTF-32LE", from)) {}
     ~Converter() {
         if (ok()) {
-            ::iconv_close(handle_);
+            ::iconv_close(FHandle);
         }
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    bool ok() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
     // Converts what it can; false (with `in` at the bad input) on input it cannot convert.
     bool convert(std::string_view& in, std::u32string& out) {
         char buffer[256];
@@ -106,7 +106,7 @@ public:
             std::size_t inLeft = in.size();
             char* outAt = buffer;
             std::size_t outLeft = sizeof buffer;
-            const std::size_t result = ::iconv(handle_, &inAt, &inLeft, &outAt, &outLeft);
+            const std::size_t result = ::iconv(FHandle, &inAt, &inLeft, &outAt, &outLeft);
             const int error = errno;
             for (const char* p = buffer; p + 4 <= outAt; p += 4) {
                 out.push_back(static_cast<char32_t>(static_cast<unsigned char>(p[0])) |
@@ -123,17 +123,17 @@ public:
     }
 
 private:
-    iconv_t handle_;
+    iconv_t FHandle;
 };
 
 class Decoder {
 public:
-    explicit Decoder(std::u16string& out) : out_(out) {}
+    explicit Decoder(std::u16string& out) : FOut(out) {}
 
     void run(std::string_view bytes) {
-        bytes_ = bytes;
+        FBytes = bytes;
         std::size_t at = 0;
-        while (at < bytes_.size() && !full_) {
+        while (at < FBytes.size() && !FFull) {
             const auto b = byteAt(at);
             if (b == 0) {
                 break;
@@ -160,7 +160,7 @@ public:
 
 private:
     unsigned char byteAt(std::size_t at) const {
-        return at < bytes_.size() ? static_cast<unsigned char>(bytes_[at]) : 0;
+        return at < FBytes.size() ? static_cast<unsigned char>(FBytes[at]) : 0;
     }
 
     void emit(char32_t code) {
@@ -169,47 +169,47 @@ private:
     }
 
     void add(char32_t code) {
-        if (!full_ && !TitleText::append(code, out_)) {
-            full_ = true;
+        if (!FFull && !TitleText::append(code, FOut)) {
+            FFull = true;
         }
     }
 
     // Characters of converted sets wait in their EUC form, to be converted a run at a time.
     void queue(const Charset& set, std::string_view bytes) {
         const std::size_t step = bytes.size();
-        if (pendingEncoding_ != set.encoding || pendingStep_ != step) {
+        if (FPendingEncoding != set.encoding || FPendingStep != step) {
             flush();
         }
-        pendingEncoding_ = set.encoding;
-        pendingStep_ = step;
-        pending_.append(bytes);
+        FPendingEncoding = set.encoding;
+        FPendingStep = step;
+        FPending.append(bytes);
     }
 
     void flush() {
-        if (pending_.empty()) {
+        if (FPending.empty()) {
             return;
         }
-        Converter converter(pendingEncoding_);
-        std::string_view in = pending_;
-        converted_.clear();
+        Converter converter(FPendingEncoding);
+        std::string_view in = FPending;
+        FConverted.clear();
         while (!in.empty()) {
-            if (!converter.ok() || !converter.convert(in, converted_)) {
+            if (!converter.ok() || !converter.convert(in, FConverted)) {
                 // A character the conversion does not know: one U+FFFD, then on.
-                converted_.push_back(Replacement);
-                in.remove_prefix(std::min(pendingStep_, in.size()));
+                FConverted.push_back(Replacement);
+                in.remove_prefix(std::min(FPendingStep, in.size()));
             }
         }
-        for (const char32_t code : converted_) {
+        for (const char32_t code : FConverted) {
             add(code);
         }
-        pending_.clear();
+        FPending.clear();
     }
 
     std::size_t character(std::size_t at) {
         using Kind = Charset::Kind;
         const unsigned char b = byteAt(at);
         const bool right = b >= 0x80;
-        const Charset& set = right ? right_ : left_;
+        const Charset& set = right ? FRight : FLeft;
         const auto low = static_cast<unsigned char>(b & 0x7F);
         // 0xA0 and 0xFF belong to 96-sets only (0x20 and 0x7F never reach here).
         if (!set.sized96 && (low == 0x20 || low == 0x7F)) {
@@ -260,37 +260,37 @@ private:
     // ESC, intermediate bytes 0x20-0x2F, a final byte 0x30-0x7E.
     std::size_t escape(std::size_t at) {
         std::size_t end = at + 1;
-        while (end < bytes_.size() && byteAt(end) >= 0x20 && byteAt(end) <= 0x2F) {
+        while (end < FBytes.size() && byteAt(end) >= 0x20 && byteAt(end) <= 0x2F) {
             ++end;
         }
-        if (end >= bytes_.size()) {
-            return bytes_.size();
+        if (end >= FBytes.size()) {
+            return FBytes.size();
         }
         const unsigned char final = byteAt(end);
         if (final < 0x30 || final > 0x7E) {
             emit(Replacement);
             return end;
         }
-        const std::string_view middle = bytes_.substr(at + 1, end - at - 1);
+        const std::string_view middle = FBytes.substr(at + 1, end - at - 1);
         const std::size_t next = end + 1;
         if (middle == "(") {
-            left_ = singleByteSet(final, false);
+            FLeft = singleByteSet(final, false);
         } else if (middle == ")") {
-            right_ = singleByteSet(final, false);
+            FRight = singleByteSet(final, false);
         } else if (middle == "-") {
-            right_ = singleByteSet(final, true);
+            FRight = singleByteSet(final, true);
         } else if ((middle == "$" && final >= '@' && final <= 'B') || middle == "$(") {
-            left_ = doubleByteSet(final);
+            FLeft = doubleByteSet(final);
         } else if (middle == "$)") {
-            right_ = doubleByteSet(final);
+            FRight = doubleByteSet(final);
         } else if (middle == "%" && final == 'G') {
             return utf8Segment(next);
         } else if (middle == "%/") {
             return skipExtendedSegment(next);
         } else if (middle == "," || middle == "$,") {
-            left_ = Charset{Charset::Kind::Unknown, middle.size() == 1 ? 1 : 2};
+            FLeft = Charset{Charset::Kind::Unknown, middle.size() == 1 ? 1 : 2};
         } else if (middle == "$-") {
-            right_ = Charset{Charset::Kind::Unknown, 2, true};
+            FRight = Charset{Charset::Kind::Unknown, 2, true};
         }
         return next; // ESC % @ and sequences that designate nothing change nothing
     }
@@ -298,14 +298,14 @@ private:
     // UTF-8 up to ESC % @ (or the end of the text).
     std::size_t utf8Segment(std::size_t at) {
         flush();
-        const std::size_t end = bytes_.find("\x1B%@", at);
+        const std::size_t end = FBytes.find("\x1B%@", at);
         const std::string_view text =
-            bytes_.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-        if (!TitleText::appendUtf8(text, out_)) {
-            full_ = true;
+            FBytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        if (!TitleText::appendUtf8(text, FOut)) {
+            FFull = true;
         }
         if (text.find('\0') != std::string_view::npos || end == std::string_view::npos) {
-            return bytes_.size();
+            return FBytes.size();
         }
         return end + 3;
     }
@@ -313,8 +313,8 @@ private:
     // ESC % / F M L: (M - 0x80) * 128 + (L - 0x80) bytes of text in an encoding that the
     // segment names; read as one U+FFFD.
     std::size_t skipExtendedSegment(std::size_t at) {
-        if (at + 2 > bytes_.size()) {
-            return bytes_.size();
+        if (at + 2 > FBytes.size()) {
+            return FBytes.size();
         }
         const unsigned char m = byteAt(at), l = byteAt(at + 1);
         emit(Replacement);
@@ -322,30 +322,30 @@ private:
             return at;
         }
         const std::size_t length = std::size_t{m & 0x7Fu} * 128 + (l & 0x7Fu);
-        return std::min(bytes_.size(), at + 2 + length);
+        return std::min(FBytes.size(), at + 2 + length);
     }
 
     // CSI, parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, a final byte 0x40-0x7E:
     // the direction controls, which a title has no use for.
     std::size_t skipControlSequence(std::size_t at) {
-        while (at < bytes_.size() && byteAt(at) >= 0x30 && byteAt(at) <= 0x3F) {
+        while (at < FBytes.size() && byteAt(at) >= 0x30 && byteAt(at) <= 0x3F) {
             ++at;
         }
-        while (at < bytes_.size() && byteAt(at) >= 0x20 && byteAt(at) <= 0x2F) {
+        while (at < FBytes.size() && byteAt(at) >= 0x20 && byteAt(at) <= 0x2F) {
             ++at;
         }
-        return at < bytes_.size() && byteAt(at) >= 0x40 && byteAt(at) <= 0x7E ? at + 1 : at;
+        return at < FBytes.size() && byteAt(at) >= 0x40 && byteAt(at) <= 0x7E ? at + 1 : at;
     }
 
-    std::u16string& out_;
-    std::string_view bytes_;
-    Charset left_{Charset::Kind::Ascii};
-    Charset right_{Charset::Kind::Latin1, 1, true};
-    std::string pending_;
-    const char* pendingEncoding_ = nullptr;
-    std::size_t pendingStep_ = 1;
-    std::u32string converted_;
-    bool full_ = false;
+    std::u16string& FOut;
+    std::string_view FBytes;
+    Charset FLeft{Charset::Kind::Ascii};
+    Charset FRight{Charset::Kind::Latin1, 1, true};
+    std::string FPending;
+    const char* FPendingEncoding = nullptr;
+    std::size_t FPendingStep = 1;
+    std::u32string FConverted;
+    bool FFull = false;
 };
 
 } // namespace

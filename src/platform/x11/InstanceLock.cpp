@@ -98,9 +98,9 @@ InstanceLock::Places InstanceLock::Places::fromEnvironment() {
     return places;
 }
 
-InstanceLock::InstanceLock(std::vector<fs::path> candidates) : candidates_(std::move(candidates)) {}
+InstanceLock::InstanceLock(std::vector<fs::path> candidates) : FCandidates(std::move(candidates)) {}
 
-InstanceLock::InstanceLock(fs::path folder) : candidates_{std::move(folder)} {}
+InstanceLock::InstanceLock(fs::path folder) : FCandidates{std::move(folder)} {}
 
 InstanceLock::~InstanceLock() {
     release();
@@ -137,22 +137,22 @@ std::string InstanceLock::fileNameFor(std::u16string_view name) {
 }
 
 void InstanceLock::release() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
+    if (FFd >= 0) {
+        ::close(FFd);
+        FFd = -1;
     }
-    folder_.clear();
+    FFolder.clear();
 }
 
 // The folder must be ours alone: a real folder (not a link), owned by us, closed to others.
 bool InstanceLock::prepareFolder(const fs::path& folder) {
     createParents(folder);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        error_ = systemError("cannot create", folder);
+        FError = systemError("cannot create", folder);
         return false;
     }
     if (!isPrivateFolder(folder)) {
-        error_ = folder.string() + " is not a private folder of this user";
+        FError = folder.string() + " is not a private folder of this user";
         return false;
     }
     return true;
@@ -162,32 +162,32 @@ InstanceLock::Result InstanceLock::lockIn(const fs::path& folder, const std::str
     const fs::path path = folder / file;
     const int dir = openPrivateFolder(folder);
     if (dir < 0) {
-        error_ = folder.string() + " is not a private folder of this user";
+        FError = folder.string() + " is not a private folder of this user";
         return Result::Failed;
     }
     const int fd =
         ::openat(dir, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     ::close(dir);
     if (fd < 0) {
-        error_ = systemError("cannot open", path);
+        FError = systemError("cannot open", path);
         return Result::Failed;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error_ = path.string() + " is not a regular file";
+        FError = path.string() + " is not a regular file";
         ::close(fd);
         return Result::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool busy = errno == EWOULDBLOCK;
         if (!busy) {
-            error_ = systemError("cannot lock", path);
+            FError = systemError("cannot lock", path);
         }
         ::close(fd);
         return busy ? Result::HeldElsewhere : Result::Failed;
     }
-    fd_ = fd;
-    folder_ = folder;
+    FFd = fd;
+    FFolder = folder;
     return Result::Acquired;
 }
 
@@ -195,8 +195,8 @@ InstanceLock::Result InstanceLock::lockIn(const fs::path& folder, const std::str
 // block is gone, a new start picks the earlier folder and must still see that holder. Only
 // existing private folders are looked at, and nothing is created there.
 bool InstanceLock::heldInAnotherCandidate(const std::string& file) const {
-    for (const fs::path& other : candidates_) {
-        if (other == folder_) {
+    for (const fs::path& other : FCandidates) {
+        if (other == FFolder) {
             continue;
         }
         const int dir = openPrivateFolder(other);
@@ -219,11 +219,11 @@ bool InstanceLock::heldInAnotherCandidate(const std::string& file) const {
 }
 
 InstanceLock::Result InstanceLock::acquire(std::u16string_view name) {
-    error_.clear();
+    FError.clear();
     release();
     const std::string file = fileNameFor(name);
     std::string problems;
-    for (const fs::path& folder : candidates_) {
+    for (const fs::path& folder : FCandidates) {
         const Result result = prepareFolder(folder) ? lockIn(folder, file) : Result::Failed;
         if (result == Result::HeldElsewhere) {
             return result;
@@ -233,11 +233,11 @@ InstanceLock::Result InstanceLock::acquire(std::u16string_view name) {
                 release();
                 return Result::HeldElsewhere;
             }
-            error_.clear();
+            FError.clear();
             return result;
         }
-        problems += (problems.empty() ? "" : "; ") + error_;
+        problems += (problems.empty() ? "" : "; ") + FError;
     }
-    error_ = problems.empty() ? "no folder to try" : problems;
+    FError = problems.empty() ? "no folder to try" : problems;
     return Result::Failed;
 }

@@ -39,11 +39,11 @@ public:
     // Failed: no candidate folder is usable, or the lock file there is a link or no regular
     // file.
     Result acquire(std::u16string_view name);
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return FFd >= 0; }
     // The folder of the held lock.
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return FFolder; }
     // Why the last acquire failed, one line for a message to the user.
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return FError; }
 
     // In the order they are tried: $XDG_RUNTIME_DIR when it is already a private folder of this
     // user, <temp>/hovra-<uid>, then under the home: $XDG_STATE_HOME/hovra (default
@@ -61,8 +61,8 @@ private:
     bool heldInAnotherCandidate(const std::string& file) const;
     void release();
 
-    std::vector<std::filesystem::path> candidates_;
-    std::filesystem::path folder_;
-    std::string error_;
-    int fd_ = -1;
+    std::vector<std::filesystem::path> FCandidates;
+    std::filesystem::path FFolder;
+    std::string FError;
+    int FFd = -1;
 };

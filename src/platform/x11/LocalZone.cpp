@@ -102,18 +102,18 @@ void LocalZone::refresh() {
     const char* tz = std::getenv("TZ");
     const std::string path = zoneFilePath(tz);
     FileIdentity identity = identify(path);
-    const bool sameTz = tzSet_ == (tz != nullptr) && (tz == nullptr || tz_ == tz);
-    if (loaded_ && sameTz && identity == identity_) {
+    const bool sameTz = FTzSet == (tz != nullptr) && (tz == nullptr || FTz == tz);
+    if (FLoaded && sameTz && identity == FIdentity) {
         return;
     }
-    rules_ = load(path, tz);
-    loaded_ = true;
-    tzSet_ = tz != nullptr;
-    tz_ = tz != nullptr ? tz : "";
-    identity_ = std::move(identity);
+    FRules = load(path, tz);
+    FLoaded = true;
+    FTzSet = tz != nullptr;
+    FTz = tz != nullptr ? tz : "";
+    FIdentity = std::move(identity);
 }
 
 LocalTime LocalZone::toLocalTime(std::chrono::system_clock::time_point when) {
     refresh();
-    return rules_.localTime(when);
+    return FRules.localTime(when);
 }

@@ -40,9 +40,9 @@ private:
     static ZoneRules load(const std::string& path, const char* tz);
     void refresh();
 
-    bool loaded_ = false;
-    bool tzSet_ = false;
-    std::string tz_;
-    FileIdentity identity_;
-    ZoneRules rules_;
+    bool FLoaded = false;
+    bool FTzSet = false;
+    std::string FTz;
+    FileIdentity FIdentity;
+    ZoneRules FRules;
 };

@@ -120,12 +120,12 @@ void fillTimes(const Battery& b, PowerStatus& status) {
 
 } // namespace
 
-SysfsPower::SysfsPower(fs::path root) : root_(std::move(root)) {}
+SysfsPower::SysfsPower(fs::path root) : FRoot(std::move(root)) {}
 
 PowerStatus SysfsPower::read() const {
     std::vector<fs::path> supplies;
     std::error_code ec;
-    for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(FRoot, ec), end; !ec && it != end; it.increment(ec)) {
         supplies.push_back(it->path());
     }
     std::sort(supplies.begin(), supplies.end());

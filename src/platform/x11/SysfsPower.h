@@ -14,5 +14,5 @@ public:
     PowerStatus read() const;
 
 private:
-    std::filesystem::path root_;
+    std::filesystem::path FRoot;
 };

@@ -131,7 +131,7 @@ ConfigFolders ConfigFolders::fromEnvironment() {
 }
 
 WindowManagerConfig::WindowManagerConfig(ConfigFolders folders, SettingsReader gsettings)
-    : folders_(std::move(folders)), gsettings_(std::move(gsettings)) {}
+    : FFolders(std::move(folders)), FGsettings(std::move(gsettings)) {}
 
 CaptionButtonFacts WindowManagerConfig::read(WindowManagerKind manager,
                                              const ManagerHints& hints) const {
@@ -163,8 +163,8 @@ CaptionButtonFacts WindowManagerConfig::read(WindowManagerKind manager,
 }
 
 std::vector<fs::path> WindowManagerConfig::configFiles(const fs::path& relative) const {
-    std::vector<fs::path> files{folders_.configHome / relative};
-    for (const fs::path& dir : folders_.configDirs) {
+    std::vector<fs::path> files{FFolders.configHome / relative};
+    for (const fs::path& dir : FFolders.configDirs) {
         files.push_back(dir / relative);
     }
     return files;
@@ -177,8 +177,8 @@ fs::path WindowManagerConfig::themeFolder(std::string_view name, std::string_vie
     if (name.front() == '/') {
         return fs::path(name) / sub;
     }
-    std::vector<fs::path> roots{folders_.home / ".themes", folders_.dataHome / "themes"};
-    for (const fs::path& dir : folders_.dataDirs) {
+    std::vector<fs::path> roots{FFolders.home / ".themes", FFolders.dataHome / "themes"};
+    for (const fs::path& dir : FFolders.dataDirs) {
         roots.push_back(dir / "themes");
     }
     for (const fs::path& root : roots) {
@@ -219,7 +219,7 @@ void WindowManagerConfig::readOpenbox(const ManagerHints& hints, CaptionButtonFa
 void WindowManagerConfig::readXfwm4(CaptionButtonFacts& facts) const {
     const auto channel = firstText(configFiles("xfce4/xfconf/xfce-perchannel-xml/xfwm4.xml"));
     std::vector<fs::path> defaultFiles;
-    for (const fs::path& dir : folders_.dataDirs) {
+    for (const fs::path& dir : FFolders.dataDirs) {
         defaultFiles.push_back(dir / "xfwm4/defaults");
     }
     const auto defaults = firstText(defaultFiles);
@@ -255,7 +255,7 @@ void WindowManagerConfig::readXfwm4(CaptionButtonFacts& facts) const {
 // ~/.fluxbox/init: session.screen0.titlebar.right and the style file, whose bevel width sets
 // the buttons' size.
 void WindowManagerConfig::readFluxbox(CaptionButtonFacts& facts) const {
-    const auto init = ConfigText::readFile(folders_.home / ".fluxbox/init");
+    const auto init = ConfigText::readFile(FFolders.home / ".fluxbox/init");
     if (!init) {
         return;
     }
@@ -269,7 +269,7 @@ void WindowManagerConfig::readFluxbox(CaptionButtonFacts& facts) const {
     }
     std::string styleFile = ConfigText::value(*init, "session.styleFile", ':').value_or("");
     if (styleFile.starts_with("~/")) {
-        styleFile = (folders_.home / styleFile.substr(2)).string();
+        styleFile = (FFolders.home / styleFile.substr(2)).string();
     }
     if (styleFile.empty()) {
         return;
@@ -291,13 +291,13 @@ void WindowManagerConfig::readFluxbox(CaptionButtonFacts& facts) const {
 // the preferences, overridden by the theme, overridden by prefoverride; the buttons' widths
 // from the theme's pictures.
 void WindowManagerConfig::readIceWM(CaptionButtonFacts& facts) const {
-    fs::path own = folders_.icewmHome;
+    fs::path own = FFolders.icewmHome;
     if (own.empty()) {
-        own = isFolder(folders_.configHome / "icewm") ? folders_.configHome / "icewm"
-                                                      : folders_.home / ".icewm";
+        own = isFolder(FFolders.configHome / "icewm") ? FFolders.configHome / "icewm"
+                                                      : FFolders.home / ".icewm";
     }
     std::vector<fs::path> shared{"/etc/icewm"};
-    for (const fs::path& dir : folders_.dataDirs) {
+    for (const fs::path& dir : FFolders.dataDirs) {
         shared.push_back(dir / "icewm");
     }
     const auto lookUp = [&](std::string_view name) {
@@ -357,7 +357,7 @@ void WindowManagerConfig::readIceWM(CaptionButtonFacts& facts) const {
 
 // Metacity takes GNOME's layout: org.gnome.desktop.wm.preferences button-layout.
 void WindowManagerConfig::readMetacity(CaptionButtonFacts& facts) const {
-    facts.layout = printedString(gsettings_("org.gnome.desktop.wm.preferences", "button-layout"));
+    facts.layout = printedString(FGsettings("org.gnome.desktop.wm.preferences", "button-layout"));
 }
 
 // kwinrc, [org.kde.kdecoration2] ButtonsOnRight; the user's file before the system's.

@@ -57,6 +57,6 @@ private:
     std::filesystem::path themeFolder(std::string_view name, std::string_view sub) const;
     std::vector<std::filesystem::path> configFiles(const std::filesystem::path& relative) const;
 
-    ConfigFolders folders_;
-    SettingsReader gsettings_;
+    ConfigFolders FFolders;
+    SettingsReader FGsettings;
 };

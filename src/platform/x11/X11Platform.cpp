@@ -5,34 +5,34 @@
 #include <system_error>
 
 X11Platform::X11Platform(const char* display, std::filesystem::path powerRoot)
-    : reader_(display), screen_(reader_.connection(), reader_.root()),
-      manager_(display, WindowManagerConfig(ConfigFolders::fromEnvironment())),
-      power_(std::move(powerRoot)) {}
+    : FReader(display), FScreen(FReader.connection(), FReader.root()),
+      FManager(display, WindowManagerConfig(ConfigFolders::fromEnvironment())),
+      FPower(std::move(powerRoot)) {}
 
 void X11Platform::readWindow(WindowFacts& facts) {
-    reader_.read(facts);
+    FReader.read(facts);
     facts.captionButtonsWidth =
-        CaptionButtons::width(manager_.facts(), facts.style, facts.captionY, facts.frameY);
+        CaptionButtons::width(FManager.facts(), facts.style, facts.captionY, facts.frameY);
 }
 
 PowerStatus X11Platform::readPower() {
-    return power_.read();
+    return FPower.read();
 }
 
 LocalTime X11Platform::localTime(std::chrono::system_clock::time_point when) {
-    return zone_.toLocalTime(when);
+    return FZone.toLocalTime(when);
 }
 
 void X11Platform::restoreForeground(WindowHandle) {}
 
 bool X11Platform::acquireSingleInstance(std::u16string_view name) {
-    lock_ = std::make_unique<InstanceLock>();
-    const InstanceLock::Result result = lock_->acquire(name);
+    FLock = std::make_unique<InstanceLock>();
+    const InstanceLock::Result result = FLock->acquire(name);
     // With no private folder anywhere the clock still runs: a missing lock must not keep the
     // user from their clock, only from a second one.
     if (result == InstanceLock::Result::Failed) {
         std::cerr << "hovra: no private folder for the single-instance lock, running without it ("
-                  << lock_->error() << ")\n";
+                  << FLock->error() << ")\n";
     }
     return result != InstanceLock::Result::HeldElsewhere;
 }
@@ -49,7 +49,7 @@ ScreenScaleHints X11Platform::screenScaleHints() {
         return std::string(value != nullptr ? value : "");
     };
     ScreenScaleHints hints;
-    hints.xftDpi = xftDpiFromResources(screen_.resources());
+    hints.xftDpi = xftDpiFromResources(FScreen.resources());
     hints.qtScaleFactor = variable("QT_SCALE_FACTOR");
     hints.qtScreenScaleFactors = variable("QT_SCREEN_SCALE_FACTORS");
     hints.gdkScale = variable("GDK_SCALE");
@@ -57,7 +57,7 @@ ScreenScaleHints X11Platform::screenScaleHints() {
 }
 
 void X11Platform::placeWindow(WindowHandle window, const WindowRect& bounds) {
-    screen_.place(static_cast<xcb_window_t>(window), bounds);
+    FScreen.place(static_cast<xcb_window_t>(window), bounds);
 }
 
 std::unique_ptr<Platform> createPlatform() {

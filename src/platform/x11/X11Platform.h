@@ -34,15 +34,15 @@ public:
     ScreenScaleHints screenScaleHints() override;
     void placeWindow(WindowHandle window, const WindowRect& bounds) override;
 
-    bool connected() const { return reader_.connected(); }
+    bool connected() const { return FReader.connected(); }
     // Round trips to the X server made by readWindow so far.
-    std::uint64_t roundTrips() const { return reader_.roundTrips(); }
+    std::uint64_t roundTrips() const { return FReader.roundTrips(); }
 
 private:
-    X11WindowReader reader_;
-    X11Screen screen_;
-    X11WindowManager manager_;
-    SysfsPower power_;
-    LocalZone zone_;
-    std::unique_ptr<InstanceLock> lock_;
+    X11WindowReader FReader;
+    X11Screen FScreen;
+    X11WindowManager FManager;
+    SysfsPower FPower;
+    LocalZone FZone;
+    std::unique_ptr<InstanceLock> FLock;
 };

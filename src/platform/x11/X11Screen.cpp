@@ -17,13 +17,13 @@ std::uint32_t toUnsigned(std::int32_t value) {
 } // namespace
 
 std::string X11Screen::resources() const {
-    if (connection_ == nullptr || xcb_connection_has_error(connection_) != 0) {
+    if (FConnection == nullptr || xcb_connection_has_error(FConnection) != 0) {
         return {};
     }
-    const auto cookie = xcb_get_property(connection_, 0, root_, XCB_ATOM_RESOURCE_MANAGER,
+    const auto cookie = xcb_get_property(FConnection, 0, FRoot, XCB_ATOM_RESOURCE_MANAGER,
                                          XCB_ATOM_STRING, 0, MaxResourceWords);
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection_, cookie, nullptr), &std::free);
+        xcb_get_property_reply(FConnection, cookie, nullptr), &std::free);
     if (!reply || reply->type != XCB_ATOM_STRING || reply->format != 8) {
         return {};
     }
@@ -33,7 +33,7 @@ std::string X11Screen::resources() const {
 }
 
 void X11Screen::place(xcb_window_t window, const WindowRect& bounds) const {
-    if (connection_ == nullptr || xcb_connection_has_error(connection_) != 0) {
+    if (FConnection == nullptr || xcb_connection_has_error(FConnection) != 0) {
         return;
     }
     // X sizes are 16-bit and at least 1; positions are 16-bit signed.
@@ -43,9 +43,9 @@ void X11Screen::place(xcb_window_t window, const WindowRect& bounds) const {
                                     toUnsigned(coordinate(bounds.top)),
                                     toUnsigned(extent(bounds.right - bounds.left)),
                                     toUnsigned(extent(bounds.bottom - bounds.top))};
-    xcb_configure_window(connection_, window,
+    xcb_configure_window(FConnection, window,
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                              XCB_CONFIG_WINDOW_HEIGHT,
                          values);
-    xcb_flush(connection_);
+    xcb_flush(FConnection);
 }

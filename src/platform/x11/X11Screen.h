@@ -11,7 +11,7 @@
 class X11Screen {
 public:
     X11Screen(xcb_connection_t* connection, xcb_window_t root)
-        : connection_(connection), root_(root) {}
+        : FConnection(connection), FRoot(root) {}
 
     // The root window's RESOURCE_MANAGER text (what xrdb loaded: Xft.dpi and the rest);
     // empty when there is none or the connection is broken.
@@ -22,6 +22,6 @@ public:
     void place(xcb_window_t window, const WindowRect& bounds) const;
 
 private:
-    xcb_connection_t* connection_;
-    xcb_window_t root_;
+    xcb_connection_t* FConnection;
+    xcb_window_t FRoot;
 };

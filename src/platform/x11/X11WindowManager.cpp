@@ -46,79 +46,79 @@ constexpr std::uint32_t TextLongs = 1024;
 } // namespace
 
 X11WindowManager::X11WindowManager(const char* display, WindowManagerConfig config)
-    : config_(std::move(config)) {
+    : FConfig(std::move(config)) {
     int screenNumber = 0;
-    connection_ =
+    FConnection =
         xcb_connect(display != nullptr && display[0] != '\0' ? display : nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection_) != 0) {
+    if (xcb_connection_has_error(FConnection) != 0) {
         return;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
         xcb_screen_next(&screens);
     }
     if (screens.rem == 0) {
         return;
     }
-    root_ = screens.data->root;
-    const std::pair<xcb_atom_t*, const char*> atoms[] = {{&check_, "_NET_SUPPORTING_WM_CHECK"},
-                                                         {&netWmName_, "_NET_WM_NAME"},
-                                                         {&utf8_, "UTF8_STRING"},
-                                                         {&obConfigFile_, "_OB_CONFIG_FILE"},
-                                                         {&obTheme_, "_OB_THEME"}};
+    FRoot = screens.data->root;
+    const std::pair<xcb_atom_t*, const char*> atoms[] = {{&FCheck, "_NET_SUPPORTING_WM_CHECK"},
+                                                         {&FNetWmName, "_NET_WM_NAME"},
+                                                         {&FUtf8, "UTF8_STRING"},
+                                                         {&FObConfigFile, "_OB_CONFIG_FILE"},
+                                                         {&FObTheme, "_OB_THEME"}};
     xcb_intern_atom_cookie_t cookies[std::size(atoms)];
     for (std::size_t i = 0; i < std::size(atoms); ++i) {
-        cookies[i] = xcb_intern_atom(connection_, 0,
+        cookies[i] = xcb_intern_atom(FConnection, 0,
                                      static_cast<std::uint16_t>(std::strlen(atoms[i].second)),
                                      atoms[i].second);
     }
-    ++roundTrips_;
+    ++FRoundTrips;
     for (std::size_t i = 0; i < std::size(atoms); ++i) {
         std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(
-            xcb_intern_atom_reply(connection_, cookies[i], nullptr));
+            xcb_intern_atom_reply(FConnection, cookies[i], nullptr));
         *atoms[i].first = reply ? reply->atom : XCB_NONE;
     }
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
+    xcb_change_window_attributes(FConnection, FRoot, XCB_CW_EVENT_MASK, &events);
     reread(); // at the start, so that ticks pay for nothing until the manager changes
 }
 
 X11WindowManager::~X11WindowManager() {
-    xcb_disconnect(connection_);
+    xcb_disconnect(FConnection);
 }
 
 const CaptionButtonFacts& X11WindowManager::facts() {
-    if (root_ == XCB_NONE || xcb_connection_has_error(connection_) != 0) {
-        return facts_;
+    if (FRoot == XCB_NONE || xcb_connection_has_error(FConnection) != 0) {
+        return FFacts;
     }
     readEvents();
-    if (stale_) {
+    if (FStale) {
         reread();
     }
-    return facts_;
+    return FFacts;
 }
 
 // Only what arrived already: reading the queue sends nothing to the server.
 void X11WindowManager::readEvents() {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(FConnection)) {
         if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
             const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            const bool onRoot = notify->window == root_ &&
-                                (notify->atom == check_ || notify->atom == obConfigFile_ ||
-                                 notify->atom == obTheme_);
-            const bool renamed = notify->window == checkWindow_ && notify->atom == netWmName_;
-            stale_ = stale_ || onRoot || renamed;
+            const bool onRoot = notify->window == FRoot &&
+                                (notify->atom == FCheck || notify->atom == FObConfigFile ||
+                                 notify->atom == FObTheme);
+            const bool renamed = notify->window == FCheckWindow && notify->atom == FNetWmName;
+            FStale = FStale || onRoot || renamed;
         }
         std::free(event);
     }
 }
 
 void X11WindowManager::reread() {
-    xcb_connection_t* c = connection_;
-    const auto checkCookie = xcb_get_property(c, 0, root_, check_, XCB_ATOM_WINDOW, 0, 1);
-    const auto configCookie = xcb_get_property(c, 0, root_, obConfigFile_, utf8_, 0, TextLongs);
-    const auto themeCookie = xcb_get_property(c, 0, root_, obTheme_, utf8_, 0, TextLongs);
-    ++roundTrips_;
+    xcb_connection_t* c = FConnection;
+    const auto checkCookie = xcb_get_property(c, 0, FRoot, FCheck, XCB_ATOM_WINDOW, 0, 1);
+    const auto configCookie = xcb_get_property(c, 0, FRoot, FObConfigFile, FUtf8, 0, TextLongs);
+    const auto themeCookie = xcb_get_property(c, 0, FRoot, FObTheme, FUtf8, 0, TextLongs);
+    ++FRoundTrips;
     const xcb_window_t window = windowOf(collect(c, checkCookie).get());
     ManagerHints hints;
     hints.openboxConfigFile = textOf(collect(c, configCookie).get());
@@ -129,11 +129,11 @@ void X11WindowManager::reread() {
         // Its renaming is heard from now on: some managers name the window after announcing it.
         const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &events);
-        const auto nameCookie = xcb_get_property(c, 0, window, netWmName_, utf8_, 0, TextLongs);
-        ++roundTrips_;
+        const auto nameCookie = xcb_get_property(c, 0, window, FNetWmName, FUtf8, 0, TextLongs);
+        ++FRoundTrips;
         name = textOf(collect(c, nameCookie).get());
     }
-    checkWindow_ = window;
-    stale_ = false;
-    facts_ = config_.read(CaptionButtons::identify(name), hints);
+    FCheckWindow = window;
+    FStale = false;
+    FFacts = FConfig.read(CaptionButtons::identify(name), hints);
 }

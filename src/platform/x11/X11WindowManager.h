@@ -25,22 +25,22 @@ public:
     const CaptionButtonFacts& facts();
 
     // Times this object has waited for the X server since it was made.
-    std::uint64_t roundTrips() const { return roundTrips_; }
+    std::uint64_t roundTrips() const { return FRoundTrips; }
 
 private:
     void readEvents();
     void reread();
 
-    xcb_connection_t* connection_ = nullptr;
-    xcb_window_t root_ = XCB_NONE;
-    xcb_window_t checkWindow_ = XCB_NONE;
-    xcb_atom_t check_ = XCB_NONE;
-    xcb_atom_t netWmName_ = XCB_NONE;
-    xcb_atom_t utf8_ = XCB_NONE;
-    xcb_atom_t obConfigFile_ = XCB_NONE;
-    xcb_atom_t obTheme_ = XCB_NONE;
-    bool stale_ = true;
-    WindowManagerConfig config_;
-    CaptionButtonFacts facts_;
-    std::uint64_t roundTrips_ = 0;
+    xcb_connection_t* FConnection = nullptr;
+    xcb_window_t FRoot = XCB_NONE;
+    xcb_window_t FCheckWindow = XCB_NONE;
+    xcb_atom_t FCheck = XCB_NONE;
+    xcb_atom_t FNetWmName = XCB_NONE;
+    xcb_atom_t FUtf8 = XCB_NONE;
+    xcb_atom_t FObConfigFile = XCB_NONE;
+    xcb_atom_t FObTheme = XCB_NONE;
+    bool FStale = true;
+    WindowManagerConfig FConfig;
+    CaptionButtonFacts FFacts;
+    std::uint64_t FRoundTrips = 0;
 };

@@ -83,39 +83,39 @@ struct X11WindowReader::Properties {
 
 X11WindowReader::X11WindowReader(const char* display) {
     int screenNumber = 0;
-    connection_ =
+    FConnection =
         xcb_connect(display != nullptr && display[0] != '\0' ? display : nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection_) != 0) {
+    if (xcb_connection_has_error(FConnection) != 0) {
         return;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
         xcb_screen_next(&screens);
     }
     if (screens.rem == 0) {
         return;
     }
-    root_ = screens.data->root;
+    FRoot = screens.data->root;
     constexpr std::string_view CompoundTextName = "COMPOUND_TEXT";
     const auto compound =
-        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(CompoundTextName.size()),
+        xcb_intern_atom(FConnection, 0, static_cast<std::uint16_t>(CompoundTextName.size()),
                         CompoundTextName.data());
-    xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(connection_, &ewmh_);
-    ewmhReady_ = cookies != nullptr && xcb_ewmh_init_atoms_replies(&ewmh_, cookies, nullptr) != 0;
+    xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(FConnection, &FEwmh);
+    FEwmhReady = cookies != nullptr && xcb_ewmh_init_atoms_replies(&FEwmh, cookies, nullptr) != 0;
     const auto atom =
-        collect<xcb_intern_atom_reply_t>(connection_, compound, xcb_intern_atom_reply);
-    compoundText_ = atom ? atom->atom : XCB_NONE;
+        collect<xcb_intern_atom_reply_t>(FConnection, compound, xcb_intern_atom_reply);
+    FCompoundText = atom ? atom->atom : XCB_NONE;
 }
 
 X11WindowReader::~X11WindowReader() {
-    if (ewmhReady_) {
-        xcb_ewmh_connection_wipe(&ewmh_);
+    if (FEwmhReady) {
+        xcb_ewmh_connection_wipe(&FEwmh);
     }
-    xcb_disconnect(connection_);
+    xcb_disconnect(FConnection);
 }
 
 bool X11WindowReader::connected() const {
-    return ewmhReady_ && xcb_connection_has_error(connection_) == 0;
+    return FEwmhReady && xcb_connection_has_error(FConnection) == 0;
 }
 
 void X11WindowReader::read(WindowFacts& facts) {
@@ -143,38 +143,38 @@ void X11WindowReader::read(WindowFacts& facts) {
 // Nothing is selected, but the server still sends every client a few events (keyboard
 // mapping changes); left unread they would pile up over a long run.
 void X11WindowReader::discardEvents() {
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(FConnection)) {
         std::free(event);
     }
 }
 
 xcb_window_t X11WindowReader::readActiveWindow() {
     const auto cookie =
-        xcb_get_property(connection_, 0, root_, ewmh_._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 0, 1);
-    ++roundTrips_;
-    const auto reply = collectProperty(connection_, cookie);
+        xcb_get_property(FConnection, 0, FRoot, FEwmh._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 0, 1);
+    ++FRoundTrips;
+    const auto reply = collectProperty(FConnection, cookie);
     const auto windows = valuesOf<xcb_window_t>(reply.get(), 32);
     return windows.empty() ? XCB_NONE : windows.front();
 }
 
 // All requests go out before the first reply is awaited: one round trip.
 bool X11WindowReader::readWindow(xcb_window_t window, WindowFacts& facts) {
-    xcb_connection_t* c = connection_;
+    xcb_connection_t* c = FConnection;
     const auto netName =
-        xcb_get_property(c, 0, window, ewmh_._NET_WM_NAME, ewmh_.UTF8_STRING, 0, TitleLongs);
+        xcb_get_property(c, 0, window, FEwmh._NET_WM_NAME, FEwmh.UTF8_STRING, 0, TitleLongs);
     const auto name =
         xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, TitleLongs);
     const auto extents =
-        xcb_get_property(c, 0, window, ewmh_._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property(c, 0, window, FEwmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 0, 4);
     const auto state =
-        xcb_get_property(c, 0, window, ewmh_._NET_WM_STATE, XCB_ATOM_ATOM, 0, AtomListLongs);
-    const auto actions = xcb_get_property(c, 0, window, ewmh_._NET_WM_ALLOWED_ACTIONS,
+        xcb_get_property(c, 0, window, FEwmh._NET_WM_STATE, XCB_ATOM_ATOM, 0, AtomListLongs);
+    const auto actions = xcb_get_property(c, 0, window, FEwmh._NET_WM_ALLOWED_ACTIONS,
                                           XCB_ATOM_ATOM, 0, AtomListLongs);
     const auto geometry = xcb_get_geometry(c, window);
-    const auto origin = xcb_translate_coordinates(c, window, root_, 0, 0);
+    const auto origin = xcb_translate_coordinates(c, window, FRoot, 0, 0);
     const auto attributes = xcb_get_window_attributes(c, window);
 
-    ++roundTrips_;
+    ++FRoundTrips;
     Properties p;
     p.netName = collectProperty(c, netName);
     p.name = collectProperty(c, name);
@@ -196,11 +196,11 @@ bool X11WindowReader::readWindow(xcb_window_t window, WindowFacts& facts) {
 }
 
 void X11WindowReader::fillFrom(const Properties& p, WindowFacts& facts) const {
-    if (p.netName->type == ewmh_.UTF8_STRING && p.netName->format == 8) {
+    if (p.netName->type == FEwmh.UTF8_STRING && p.netName->format == 8) {
         TitleText::fromUtf8(bytesOf(p.netName.get()), facts.title);
-    } else if (p.name->type == ewmh_.UTF8_STRING) {
+    } else if (p.name->type == FEwmh.UTF8_STRING) {
         TitleText::fromUtf8(bytesOf(p.name.get()), facts.title);
-    } else if (p.name->type == compoundText_ && compoundText_ != XCB_NONE) {
+    } else if (p.name->type == FCompoundText && FCompoundText != XCB_NONE) {
         CompoundText::decode(bytesOf(p.name.get()), facts.title);
     } else {
         TitleText::fromLatin1(bytesOf(p.name.get()), facts.title);
@@ -234,24 +234,24 @@ std::uint32_t X11WindowReader::styleOf(const Properties& p) const {
 
     std::uint32_t style = 0;
     if (p.attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-        !holds(state, ewmh_._NET_WM_STATE_HIDDEN)) {
+        !holds(state, FEwmh._NET_WM_STATE_HIDDEN)) {
         style |= WindowStyle::Visible;
     }
     const bool titleBar = extents.size() == 4 && frameExtent(extents[2]) > frameExtent(extents[1]);
-    if (titleBar && !holds(state, ewmh_._NET_WM_STATE_FULLSCREEN)) {
+    if (titleBar && !holds(state, FEwmh._NET_WM_STATE_FULLSCREEN)) {
         style |= WindowStyle::Caption;
     }
-    if (holds(actions, ewmh_._NET_WM_ACTION_CLOSE)) {
+    if (holds(actions, FEwmh._NET_WM_ACTION_CLOSE)) {
         style |= WindowStyle::SysMenu;
     }
-    if (holds(actions, ewmh_._NET_WM_ACTION_RESIZE)) {
+    if (holds(actions, FEwmh._NET_WM_ACTION_RESIZE)) {
         style |= WindowStyle::ThickFrame;
     }
-    if (holds(actions, ewmh_._NET_WM_ACTION_MINIMIZE)) {
+    if (holds(actions, FEwmh._NET_WM_ACTION_MINIMIZE)) {
         style |= WindowStyle::MinimizeBox;
     }
-    if (holds(actions, ewmh_._NET_WM_ACTION_MAXIMIZE_HORZ) ||
-        holds(actions, ewmh_._NET_WM_ACTION_MAXIMIZE_VERT)) {
+    if (holds(actions, FEwmh._NET_WM_ACTION_MAXIMIZE_HORZ) ||
+        holds(actions, FEwmh._NET_WM_ACTION_MAXIMIZE_VERT)) {
         style |= WindowStyle::MaximizeBox;
     }
     return style;

@@ -27,11 +27,11 @@ public:
 
     // The connection and its screen's root, for the other requests of the platform; the
     // connection may be broken (connected()).
-    xcb_connection_t* connection() const { return connection_; }
-    xcb_window_t root() const { return root_; }
+    xcb_connection_t* connection() const { return FConnection; }
+    xcb_window_t root() const { return FRoot; }
 
     // Times this reader has waited for the X server since it was made.
-    std::uint64_t roundTrips() const { return roundTrips_; }
+    std::uint64_t roundTrips() const { return FRoundTrips; }
 
 private:
     struct Properties;
@@ -41,10 +41,10 @@ private:
     void fillFrom(const Properties& p, WindowFacts& facts) const;
     std::uint32_t styleOf(const Properties& p) const;
 
-    xcb_connection_t* connection_ = nullptr;
-    xcb_ewmh_connection_t ewmh_{};
-    bool ewmhReady_ = false;
-    xcb_window_t root_ = XCB_NONE;
-    xcb_atom_t compoundText_ = XCB_NONE; // the type of titles in COMPOUND_TEXT
-    std::uint64_t roundTrips_ = 0;
+    xcb_connection_t* FConnection = nullptr;
+    xcb_ewmh_connection_t FEwmh{};
+    bool FEwmhReady = false;
+    xcb_window_t FRoot = XCB_NONE;
+    xcb_atom_t FCompoundText = XCB_NONE; // the type of titles in COMPOUND_TEXT
+    std::uint64_t FRoundTrips = 0;
 };
