@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 .PHONY: all deps deps-windows build run windows test test-debug test-asan test-fuzz test-windows \
-	bench measure fuzz format clean
+	package bench measure fuzz format clean
 
 all: build
 
@@ -57,6 +57,11 @@ test-fuzz:
 # Each libFuzzer program for a minute (FUZZ_SECONDS=n for longer or shorter runs).
 fuzz: deps
 	@scripts/run-fuzz $${FUZZ_SECONDS:-60}
+
+# The Debian package, build/hovra_<version>_<arch>.deb (a release build in build/package).
+# PACKAGE_OPTIONS=-DHOVRA_INSTALL_AUTOSTART=OFF leaves out the autostart entry.
+package: deps
+	@scripts/build-package $(PACKAGE_OPTIONS)
 
 bench: deps-windows
 	cmake --preset release

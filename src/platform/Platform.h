@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/app/ClockServices.h"
+#include "core/app/ScreenScale.h"
+#include "core/app/WindowFacts.h"
 #include "core/settings/FileSystemOps.h"
 
 #include <filesystem>
@@ -20,6 +22,13 @@ public:
 
     // The folder of the running program file.
     virtual std::filesystem::path programFolder() = 0;
+
+    // What the desktop says about the size of its pixels.
+    virtual ScreenScaleHints screenScaleHints() = 0;
+
+    // Moves and sizes the top-level `window` to `bounds`, in device pixels, past any scaling
+    // of the toolkit that owns it.
+    virtual void placeWindow(WindowHandle window, const WindowRect& bounds) = 0;
 };
 
 // The platform this build was made for; CMake links exactly one definition.
@@ -32,3 +41,8 @@ FileSystemOps& durableFileSystemOps();
 // Why the program cannot run on this desktop (on X11: no display that answers), as one line
 // for the user; empty when it can.
 std::string platformStartProblem();
+
+// What the user should know about this desktop before the clock starts (on X11 under a
+// Wayland session: only X11 windows are seen), as one line; empty when nothing. Asked once
+// platformStartProblem() found no problem.
+std::string platformStartNotice();

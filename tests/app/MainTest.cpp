@@ -450,11 +450,28 @@ TEST(ProgramIconTest, IsAWindowWithCyanDigitsOnADarkTitleBand) {
     EXPECT_GT(cyan, 30);
     EXPECT_GT(icon.pixelColor(16, 20).lightness(), 200) << "a light client area";
     EXPECT_LT(icon.pixelColor(4, 4).lightness(), 60) << "a dark band";
+}
 
-    const QImage installed(QStringLiteral(HOVRA_SOURCE_DIR "/data/hovra.png"));
-    EXPECT_EQ(installed.convertToFormat(QImage::Format_ARGB32),
-              icon.convertToFormat(QImage::Format_ARGB32))
-        << "data/hovra.png is made from data/hovra.xpm";
+// The installed icons are made from the program's own picture by scripts/make-icon.
+TEST(ProgramIconTest, InstalledSizesAreThePictureScaled) {
+    const QImage icon = ProgramIcon::image().convertToFormat(QImage::Format_ARGB32);
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage installed =
+            QImage(QStringLiteral(HOVRA_SOURCE_DIR "/data/icons/hicolor/%1x%1/apps/hovra.png")
+                       .arg(size))
+                .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(installed.size(), QSize(size, size));
+        if (size % 32 == 0) {
+            // Whole multiples repeat each pixel: sharp, never blurred.
+            EXPECT_EQ(installed,
+                      icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        } else {
+            // Smaller or uneven sizes average: the band stays dark, the client area light.
+            EXPECT_LT(installed.pixelColor(size / 8, size / 6).lightness(), 90);
+            EXPECT_GT(installed.pixelColor(size / 2, size * 5 / 8).lightness(), 200);
+        }
+    }
 }
 
 } // namespace

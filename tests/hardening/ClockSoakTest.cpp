@@ -59,6 +59,8 @@ public:
     void restoreForeground(WindowHandle) override {}
     bool acquireSingleInstance(std::u16string_view) override { return true; }
     std::filesystem::path programFolder() override { return "/opt/hovra"; }
+    ScreenScaleHints screenScaleHints() override { return {}; }
+    void placeWindow(WindowHandle, const WindowRect&) override {}
 
     std::size_t reads = 0;
     LocalZone zone;

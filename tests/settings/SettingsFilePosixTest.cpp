@@ -85,6 +85,24 @@ TEST(SettingsFile, FallsBackToTheUserConfigFolderWhenINICannotBeMade) {
     EXPECT_EQ(SettingsFile::load(temp / "program").error, u"");
 }
 
+TEST(SettingsFile, InstalledProgramKeepsItsSettingsInTheUserConfigFolder) {
+    TempFolder temp;
+    const ConfigHome home(temp / "config");
+    fs::create_directories(temp / "usr" / "bin");
+    EXPECT_EQ(SettingsFile::settingsFilePath(temp / "usr" / "bin"),
+              temp / "config" / "hovra" / "INI" / "Hovra.INI");
+    EXPECT_FALSE(fs::exists(temp / "usr" / "bin" / "INI")) << "the bin folder is writable here";
+    EXPECT_TRUE(fs::is_directory(temp / "config" / "hovra" / "INI"));
+}
+
+TEST(SettingsFile, InstalledProgramStillUsesAnINIFolderPutBesideIt) {
+    TempFolder temp;
+    const ConfigHome home(temp / "config");
+    fs::create_directories(temp / "bin" / "INI");
+    EXPECT_EQ(SettingsFile::settingsFolder(temp / "bin"), temp / "bin" / "INI");
+    EXPECT_FALSE(fs::exists(temp / "config" / "hovra"));
+}
+
 // The program folder's name is kept as the file system's bytes: one in Latin-1, which is no
 // valid UTF-8, still holds the settings, and the fallback folder is not used.
 TEST(SettingsFile, AProgramFolderNamedInAnotherEncodingKeepsItsSettingsBesideIt) {

@@ -46,4 +46,17 @@ TEST(SettingsFile, LoadsBesideAProgramInAFolderOfAnyName) {
     EXPECT_EQ(SettingsFile::load(program).settings, withList({u"メモ"}));
 }
 
+// The XDG rules are Linux's: a Windows program keeps INI beside itself, also in a folder
+// named bin, and has no fallback folder when INI cannot be made there.
+TEST(SettingsFile, AWindowsProgramKeepsItsSettingsBesideItAnywhere) {
+    TempFolder temp;
+    fs::create_directory(temp / "bin");
+    EXPECT_EQ(SettingsFile::settingsFolder(temp / "bin"), temp / "bin" / "INI");
+    EXPECT_TRUE(fs::is_directory(temp / "bin" / "INI"));
+
+    writeBytes(temp / "program", "a file, so no folder can be made in it");
+    EXPECT_EQ(SettingsFile::settingsFolder(temp / "program"), temp / "program" / "INI");
+    EXPECT_EQ(entryNames(temp.path()), (std::vector<std::string>{"bin", "program"}));
+}
+
 } // namespace

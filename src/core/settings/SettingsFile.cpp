@@ -220,6 +220,11 @@ fs::path resolveLink(const fs::path& file) {
     return error ? file : target;
 }
 
+// The user's configuration folder and the installed-program rule are those of the XDG
+// desktops; a Windows program keeps its settings beside itself wherever it is, as the format
+// says.
+constexpr bool HasUserConfigFolders = fs::path::preferred_separator == '/';
+
 fs::path configHome() {
     const char* configured = std::getenv("XDG_CONFIG_HOME");
     if (configured && fs::path(configured).is_absolute())
@@ -242,11 +247,23 @@ bool ensureFolder(const fs::path& folder) {
 
 namespace SettingsFile {
 
+bool isInstalledProgramFolder(const fs::path& programFolder) {
+    const fs::path name = programFolder.has_filename() ? programFolder.filename()
+                                                       : programFolder.parent_path().filename();
+    return name == "bin";
+}
+
 fs::path settingsFolder(const fs::path& programFolder) {
     // Joined as paths, so the program folder's own bytes are kept whatever their encoding.
     const fs::path beside = programFolder / TextCodec::toPath(FolderName);
+    if (PathExists(beside, FolderKind))
+        return beside;
+    // An installed program never makes INI/ in a shared bin folder, even where it could.
     std::error_code error;
-    if (PathExists(beside, FolderKind) || fs::create_directory(beside, error))
+    const bool installed = HasUserConfigFolders && isInstalledProgramFolder(programFolder);
+    if (!installed && fs::create_directory(beside, error))
+        return beside;
+    if (!HasUserConfigFolders)
         return beside;
     const fs::path home = configHome();
     if (home.empty())

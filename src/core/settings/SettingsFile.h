@@ -23,8 +23,14 @@ inline constexpr std::u16string_view FileName = u"Hovra.INI";
 // Larger files are read only this far and reported as an error.
 inline constexpr std::size_t MaxFileBytes = 16 * 1024 * 1024;
 
-// INI beside the program, created when missing. When it can be neither found nor created:
-// $XDG_CONFIG_HOME/hovra/INI (default ~/.config/hovra/INI), created when missing.
+// True for a folder named bin (/usr/bin, /usr/local/bin, ~/.local/bin): the program there
+// is installed, shared by every user of the system or of the account.
+bool isInstalledProgramFolder(const std::filesystem::path& programFolder);
+
+// INI beside the program when it is there, else created there unless the program is
+// installed. When it can be neither found nor created, or the program is installed:
+// $XDG_CONFIG_HOME/hovra/INI (default ~/.config/hovra/INI), created when missing. On Windows
+// always INI beside the program, which is never taken for installed.
 std::filesystem::path settingsFolder(const std::filesystem::path& programFolder);
 
 // Hovra.INI in settingsFolder(programFolder).

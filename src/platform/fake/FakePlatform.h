@@ -31,6 +31,7 @@ public:
     void queuePower(PowerStatus power); // appends a reading to the script
     void setInstanceHeldElsewhere(bool held) { FHeldElsewhere = held; }
     void setProgramFolder(std::filesystem::path folder) { FProgramFolder = std::move(folder); }
+    void setScreenScaleHints(ScreenScaleHints hints) { FScaleHints = std::move(hints); }
 
     void readWindow(WindowFacts& facts) override;
     PowerStatus readPower() override;
@@ -39,6 +40,10 @@ public:
     void restoreForeground(WindowHandle window) override;
     bool acquireSingleInstance(std::u16string_view name) override;
     std::filesystem::path programFolder() override { return FProgramFolder; }
+    ScreenScaleHints screenScaleHints() override { return FScaleHints; }
+    void placeWindow(WindowHandle window, const WindowRect& bounds) override {
+        FPlacements.push_back({window, bounds});
+    }
 
     std::size_t windowReads() const { return FWindowReads; }
     std::size_t powerReads() const { return FPowerReads; }
@@ -47,6 +52,12 @@ public:
     // Every name asked for by acquireSingleInstance, in order.
     const std::vector<std::u16string>& lockRequests() const { return FLockRequests; }
     bool lockHeld() const { return FLockHeld; }
+    struct Placement {
+        WindowHandle window = kNoWindow;
+        WindowRect bounds;
+    };
+    // Every placeWindow call, in order.
+    const std::vector<Placement>& placements() const { return FPlacements; }
 
 private:
     // Until the first setter or queue call, the script holds one default reading.
@@ -61,4 +72,6 @@ private:
     std::size_t FPowerReads = 0;
     std::vector<WindowHandle> FRestored;
     std::vector<std::u16string> FLockRequests;
+    ScreenScaleHints FScaleHints;
+    std::vector<Placement> FPlacements;
 };

@@ -35,3 +35,13 @@ std::string platformStartProblem() {
     }
     return "no X11 display (DISPLAY is not set); Hovra needs an X11 (or XWayland) display.";
 }
+
+// XWayland serves the X11 programs of a Wayland session; windows of native Wayland programs
+// are not X11 windows, so the clock cannot see them.
+std::string platformStartNotice() {
+    if (!hasEnv("WAYLAND_DISPLAY")) {
+        return {};
+    }
+    return "this is a Wayland session: the clock runs through XWayland and follows only the "
+           "windows of X11 programs; native Wayland windows get no clock.";
+}

@@ -1,10 +1,12 @@
 #include "platform/x11/X11Platform.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <system_error>
 
 X11Platform::X11Platform(const char* display, std::filesystem::path powerRoot)
-    : FReader(display), FManager(display, WindowManagerConfig(ConfigFolders::fromEnvironment())),
+    : FReader(display), FScreen(FReader.connection(), FReader.root()),
+      FManager(display, WindowManagerConfig(ConfigFolders::fromEnvironment())),
       FPower(std::move(powerRoot)) {}
 
 void X11Platform::readWindow(WindowFacts& facts) {
@@ -39,6 +41,23 @@ std::filesystem::path X11Platform::programFolder() {
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::current_path(ec) : program.parent_path();
+}
+
+ScreenScaleHints X11Platform::screenScaleHints() {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    ScreenScaleHints hints;
+    hints.xftDpi = xftDpiFromResources(FScreen.resources());
+    hints.qtScaleFactor = variable("QT_SCALE_FACTOR");
+    hints.qtScreenScaleFactors = variable("QT_SCREEN_SCALE_FACTORS");
+    hints.gdkScale = variable("GDK_SCALE");
+    return hints;
+}
+
+void X11Platform::placeWindow(WindowHandle window, const WindowRect& bounds) {
+    FScreen.place(static_cast<xcb_window_t>(window), bounds);
 }
 
 std::unique_ptr<Platform> createPlatform() {

@@ -4,6 +4,7 @@
 #include "platform/x11/InstanceLock.h"
 #include "platform/x11/LocalZone.h"
 #include "platform/x11/SysfsPower.h"
+#include "platform/x11/X11Screen.h"
 #include "platform/x11/X11WindowManager.h"
 #include "platform/x11/X11WindowReader.h"
 
@@ -29,6 +30,9 @@ public:
     // at all, one line on stderr says so and the clock runs without it.
     bool acquireSingleInstance(std::u16string_view name) override;
     std::filesystem::path programFolder() override;
+    // Xft.dpi from the root window's resources; the variables from the environment.
+    ScreenScaleHints screenScaleHints() override;
+    void placeWindow(WindowHandle window, const WindowRect& bounds) override;
 
     bool connected() const { return FReader.connected(); }
     // Round trips to the X server made by readWindow so far.
@@ -36,6 +40,7 @@ public:
 
 private:
     X11WindowReader FReader;
+    X11Screen FScreen;
     X11WindowManager FManager;
     SysfsPower FPower;
     LocalZone FZone;

@@ -25,6 +25,11 @@ public:
     // an empty rectangle and zero metrics; no window reads the same with kNoWindow.
     void read(WindowFacts& facts);
 
+    // The connection and its screen's root, for the other requests of the platform; the
+    // connection may be broken (connected()).
+    xcb_connection_t* connection() const { return FConnection; }
+    xcb_window_t root() const { return FRoot; }
+
     // Times this reader has waited for the X server since it was made.
     std::uint64_t roundTrips() const { return FRoundTrips; }
 

@@ -1,4 +1,6 @@
 #include "core/app/AppIdentity.h"
+#include "core/app/CommandLine.h"
+#include "core/app/ScreenScale.h"
 #include "core/settings/SettingsFile.h"
 #include "platform/Platform.h"
 #include "qt/app/Main.h"
@@ -11,21 +13,54 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Qt draws everything at the screen's whole factor and nothing else: its own guesses from
+// the screen and per-screen factors are off. The clock window places itself in device pixels
+// (TfmHovra), so the factor never moves the strip.
+void useScreenScale(const ScreenScale& scale) {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    qunsetenv("QT_USE_PHYSICAL_DPI");
+    if (scale.factor > 1) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale.factor));
+    } else {
+        qunsetenv("QT_SCALE_FACTOR");
+    }
+    if (scale.fontDpi) {
+        qputenv("QT_FONT_DPI", QByteArray::number(*scale.fontDpi));
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the display check, so they work without a desktop.
+    const CommandLineAction action =
+        decideCommandLine(std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (action.kind == CommandLineAction::Kind::PrintAndExit) {
+        std::fputs(action.text.c_str(), action.toStandardError ? stderr : stdout);
+        return action.exitStatus;
+    }
     if (const std::string problem = platformStartProblem(); !problem.empty()) {
         std::fprintf(stderr, "hovra: %s\n", problem.c_str());
         return 2;
     }
-    // The window is placed in X11 screen pixels: always the xcb backend, never scaled.
+    // The window is placed in X11 screen pixels: always the xcb backend.
     qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
 
     std::unique_ptr<Platform> platform = createPlatform();
     if (!platform->acquireSingleInstance(AppIdentity::MutexName)) {
         return 0;
     }
+    if (const std::string notice = platformStartNotice(); !notice.empty()) {
+        std::fprintf(stderr, "hovra: %s\n", notice.c_str());
+    }
+    useScreenScale(decideScreenScale(platform->screenScaleHints()));
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hovra"));

@@ -1,8 +1,10 @@
 #include "qt/app/Main.h"
 
 #include "core/app/AppIdentity.h"
+#include "core/app/StripPicture.h"
 #include "core/controls/GlyphStrip.h"
 #include "platform/Platform.h"
+#include "qt/app/DevicePictureView.h"
 #include "qt/app/Panel.h"
 #include "qt/app/ProgramIcon.h"
 #include "qt/controls/BMPLabel.h"
@@ -11,11 +13,13 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -52,7 +56,8 @@ MouseButton toMouseButton(Qt::MouseButton button) {
 TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
-      PVtmVer(toQString(AppIdentity::Version)),
+      PVtmVer(toQString(AppIdentity::Version)), FPlatform(platform),
+      FScale(std::max(1, qRound(devicePixelRatioF()))),
       FController(*this, platform, platform.programFolder(), std::move(readSettings),
                   std::move(clock)) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,6 +67,7 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     setWindowIcon(ProgramIcon::icon());
     CreateComponents();
     CreateMenu();
+    CreateDevicePicture();
     FController.start();
 }
 
@@ -105,6 +111,39 @@ void TfmHovra::CreateComponents() {
     tmTime->setSingleShot(true);
     tmTime->setTimerType(Qt::PreciseTimer);
     connect(tmTime, &QTimer::timeout, this, &TfmHovra::tmTimeTimer);
+}
+
+void TfmHovra::CreateDevicePicture() {
+    if (FScale == 1) {
+        return;
+    }
+    FPicture = new DevicePictureView(this, [this] { return DevicePicture(); });
+    FPicture->setGeometry(rect());
+    // The platform places the window over its own connection: the window must exist on the
+    // X server before the first tick moves it.
+    winId();
+    QGuiApplication::sync();
+}
+
+RgbImage TfmHovra::DevicePicture() const {
+    const RgbImage caption = bmplblDateTime->CaptionImage();
+    StripPicture picture;
+    picture.width = FDeviceBounds.right - FDeviceBounds.left;
+    picture.height = FDeviceBounds.bottom - FDeviceBounds.top;
+    picture.scale = FScale;
+    picture.field = pnlDate->Color().rgb() & 0xFFFFFFu;
+    picture.labelVisible = !bmplblDateTime->isHidden();
+    picture.labelLeft = FLabelLeft;
+    picture.labelTop = FLabelTop;
+    picture.caption = &caption;
+    return drawStripPicture(picture);
+}
+
+void TfmHovra::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (FPicture != nullptr) {
+        FPicture->setGeometry(rect());
+    }
 }
 
 void TfmHovra::CreateMenu() {
@@ -170,7 +209,11 @@ WindowHandle TfmHovra::ownWindow() const {
 }
 
 LabelFace TfmHovra::labelFace() const {
-    return bmplblDateTime->Face();
+    // The tick measures in device pixels: a cell is as many device pixels as the factor says.
+    LabelFace face = bmplblDateTime->Face();
+    face.cellWidth *= FScale;
+    face.cellHeight *= FScale;
+    return face;
 }
 
 void TfmHovra::hideStrip() {
@@ -179,14 +222,23 @@ void TfmHovra::hideStrip() {
 
 void TfmHovra::markPlaced() {
     pnlDate->SetColor(PlacedColor);
+    if (FPicture != nullptr) {
+        FPicture->update();
+    }
 }
 
 void TfmHovra::setLabelCaption(std::u16string_view caption) {
     bmplblDateTime->SetCaption(caption);
+    if (FPicture != nullptr) {
+        FPicture->update();
+    }
 }
 
 void TfmHovra::showLabel() {
     bmplblDateTime->show();
+    if (FPicture != nullptr) {
+        FPicture->update();
+    }
 }
 
 void TfmHovra::fitLabel() {
@@ -195,21 +247,43 @@ void TfmHovra::fitLabel() {
 
 void TfmHovra::setStripBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                               std::int32_t height) {
-    setGeometry(left, top, width, height);
+    if (FScale == 1) {
+        setGeometry(left, top, width, height);
+        return;
+    }
+    // Qt would round device pixels to its own at this factor; the platform does not, and Qt
+    // learns the new geometry from the X server.
+    FDeviceBounds = WindowRect{left, top, left + width, top + height};
+    FPlatform.placeWindow(OwnHandle(), FDeviceBounds);
+    FPicture->update();
 }
 
 void TfmHovra::moveLabel(std::int32_t left, std::int32_t top) {
-    bmplblDateTime->move(left, top);
+    if (FScale == 1) {
+        bmplblDateTime->move(left, top);
+        return;
+    }
+    // The label keeps the mouse at about its place; the picture shows it to the pixel.
+    bmplblDateTime->move(left / FScale, top / FScale);
+    FLabelLeft = left;
+    FLabelTop = top;
+    FPicture->update();
 }
 
 void TfmHovra::showStripOnTop() {
     // Made stay-on-top again each time it is shown, whatever happened to it meanwhile.
     const Qt::WindowFlags onTop = Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
-    if ((windowFlags() & onTop) != onTop) {
+    const bool renewed = (windowFlags() & onTop) != onTop;
+    if (renewed) {
         setWindowFlags(windowFlags() | onTop);
     }
     show();
     raise();
+    if (renewed && FScale > 1) {
+        // A new native window, made where Qt thinks the old one was: placed again.
+        QGuiApplication::sync();
+        FPlatform.placeWindow(OwnHandle(), FDeviceBounds);
+    }
 }
 
 void TfmHovra::stopTickTimer() {

@@ -2,7 +2,10 @@
 
 #include "core/app/ClockController.h"
 #include "core/app/ClockWindowHost.h"
+#include "core/app/WindowFacts.h"
 #include "core/settings/ClockSettings.h"
+
+#include "core/controls/RgbImage.h"
 
 #include <QString>
 #include <QWidget>
@@ -61,6 +64,11 @@ public:
     // The window's own handle as the platform names top-level windows.
     WindowHandle OwnHandle() const;
 
+    // The whole factor Qt draws at (1 unless the screen is scaled). Above 1 the window is
+    // placed by the platform in device pixels and shows its strip as one device-pixel
+    // picture, so that the tick's formulas hold to the pixel.
+    std::int32_t Scale() const { return FScale; }
+
     // The window's handlers, as the menu and the mouse run them.
     void pnlDateMouseDown(Qt::MouseButton button);
     void pnlDateDblClick();
@@ -75,10 +83,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateComponents();
     void CreateMenu();
+    void CreateDevicePicture();
+    RgbImage DevicePicture() const;
 
     // ClockWindowHost
     WindowHandle ownWindow() const override;
@@ -101,5 +112,13 @@ private:
     void runAboutBox() override;
     void closeWindow() override;
 
+    Platform& FPlatform;
+    std::int32_t FScale = 1;
+    // Above 1x: the strip's place and its label's, in device pixels, and the widget that
+    // shows the strip drawn from them over the panels (which still take the mouse).
+    WindowRect FDeviceBounds;
+    std::int32_t FLabelLeft = 0;
+    std::int32_t FLabelTop = 0;
+    QWidget* FPicture = nullptr;
     ClockController FController;
 };

@@ -75,6 +75,9 @@ public:
     // The font as the tick sees it: the characters and the cell size.
     LabelFace Face() const;
 
+    // The caption drawn cell by cell at its natural size, as a paint draws it with AutoSize.
+    RgbImage CaptionImage() const { return FModel.composeCaption(); }
+
     // Takes now the size the next paint would give the current caption, so that a window
     // sized from the caption shows it whole in its very first frame.
     void FitToCaption();

@@ -6,8 +6,11 @@
 
 using namespace std::chrono_literals;
 
-ClockSession::ClockSession()
-    : program(HOVRA_PROGRAM_PATH), screen(desktop, StripDecoder::builtinFont()) {}
+ClockSession::ClockSession() : ClockSession(VirtualDesktop::Options{}, 1) {}
+
+ClockSession::ClockSession(VirtualDesktop::Options options, std::int32_t scale)
+    : desktop(options), program(HOVRA_PROGRAM_PATH),
+      screen(desktop, StripDecoder::builtinFont(scale)) {}
 
 std::vector<VirtualDesktop::TopLevel> ClockSession::clockWindows(const ChildProcess& clock) {
     std::vector<VirtualDesktop::TopLevel> found;

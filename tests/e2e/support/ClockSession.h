@@ -21,6 +21,8 @@ protected:
     static constexpr const char* ClockTitle = "Hovra0.02";
 
     ClockSession();
+    // A desktop of its own kind, with the strip read at a whole scale factor.
+    ClockSession(VirtualDesktop::Options options, std::int32_t scale);
 
     std::unique_ptr<ChildProcess> startClock() { return program.start(desktop); }
 

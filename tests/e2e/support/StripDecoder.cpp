@@ -1,5 +1,7 @@
 #include "StripDecoder.h"
 
+#include "core/controls/BitmapLabelModel.h"
+
 #include <algorithm>
 
 namespace {
@@ -58,6 +60,12 @@ ScreenRect inkBounds(const RgbImage& s, const ScreenRect& field) {
 }
 
 } // namespace
+
+StripDecoder StripDecoder::builtinFont(std::int32_t scale) {
+    const RgbImage& glyphs = GlyphStrip::builtin();
+    return StripDecoder(scaleNearest(glyphs, {glyphs.width * scale, glyphs.height * scale}),
+                        GlyphStrip::BuiltinBitmapString, 6 * scale, 9 * scale);
+}
 
 StripDecoder::StripDecoder(RgbImage glyphs, std::u16string_view bitmapString,
                            std::int32_t cellWidth, std::int32_t cellHeight)

@@ -23,10 +23,9 @@ public:
     StripDecoder(RgbImage glyphs, std::u16string_view bitmapString, std::int32_t cellWidth,
                  std::int32_t cellHeight);
 
-    // The clock's built-in font.
-    static StripDecoder builtinFont() {
-        return StripDecoder(GlyphStrip::builtin(), GlyphStrip::BuiltinBitmapString, 6, 9);
-    }
+    // The clock's built-in font, each pixel repeated `scale` times as a scaled screen shows it
+    // (cells of 12 x 18 at 2x).
+    static StripDecoder builtinFont(std::int32_t scale = 1);
 
     // The first strip on `screen`, scanning from the top: the black field around the first
     // cyan pixel and the text in it. Nothing when no cyan pixel is found or the cells there

@@ -60,6 +60,7 @@ VirtualDesktop::VirtualDesktop(Options options) : options_(options), folder_(mak
     try {
         startServer();
         connect();
+        loadResources();
         if (options_.windowManager) {
             startWindowManager();
         }
@@ -124,6 +125,16 @@ void VirtualDesktop::connect() {
         throw std::runtime_error("cannot connect to Xvfb on " + display_);
     }
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+}
+
+void VirtualDesktop::loadResources() {
+    if (options_.xftDpi <= 0) {
+        return;
+    }
+    const fs::path file = folder_ / "resources";
+    std::ofstream(file) << "Xft.dpi:\t" << options_.xftDpi << "\n";
+    // No C preprocessor: xrdb would need one for nothing.
+    runTool({"xrdb", "-nocpp", "-merge", file.string()});
 }
 
 const char* VirtualDesktop::name(WindowManager manager) {
@@ -304,10 +315,12 @@ std::vector<VirtualDesktop::TopLevel> VirtualDesktop::topLevels() {
         std::vector<xcb_window_t> candidates{id};
         const auto inner = XProperty::children(connection_, id);
         candidates.insert(candidates.end(), inner.begin(), inner.end());
+        top.clientRect = top.rect;
         for (const xcb_window_t w : candidates) {
             const auto pids = XProperty::cardinals(connection_, w, atom("_NET_WM_PID"));
             if (top.pid == 0 && !pids.empty()) {
                 top.pid = pids.front();
+                top.clientRect = XProperty::outerRect(connection_, w, root_).value_or(top.rect);
             }
             if (top.name.empty()) {
                 top.name = XProperty::text(connection_, w, atom("_NET_WM_NAME"));
@@ -322,11 +335,11 @@ void VirtualDesktop::runTool(std::vector<std::string> argv) {
     ChildProcess::Spec spec;
     spec.argv = std::move(argv);
     spec.setEnv = {"DISPLAY=" + display_};
-    spec.outputFile = folder_ / "xdotool.log";
+    spec.outputFile = folder_ / "tools.log";
     ChildProcess tool(spec);
     const auto status = tool.waitForExit(10s);
     if (status != 0) {
-        throw std::runtime_error("xdotool failed: " + tool.output());
+        throw std::runtime_error(spec.argv.front() + " failed: " + tool.output());
     }
 }
 

@@ -28,6 +28,9 @@ public:
         std::int32_t width = 1280;
         std::int32_t height = 800;
         bool windowManager = true;
+        // Loaded with xrdb as Xft.dpi before the window manager starts (0: none), as a desktop
+        // on a high-density screen does: 192 is 2x.
+        std::int32_t xftDpi = 0;
         WindowManager manager = WindowManager::Openbox;
     };
 
@@ -38,7 +41,8 @@ public:
     // (override-redirect, as the clock strip and popup menus are).
     struct TopLevel {
         xcb_window_t id = XCB_NONE;
-        ScreenRect rect; // border included
+        ScreenRect rect;       // border included
+        ScreenRect clientRect; // the client inside a frame; the window itself when unframed
         bool overrideRedirect = false;
         std::uint32_t pid = 0; // _NET_WM_PID of the window or of the client in its frame
         std::string name;      // _NET_WM_NAME of the window or of the client in its frame
@@ -78,6 +82,7 @@ public:
 private:
     void startServer();
     void connect();
+    void loadResources();
     void startWindowManager();
     void startSessionBus();
     std::string managerName() const { return name(options_.manager); }
