@@ -1,10 +1,15 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: all deps build run test test-debug test-asan test-fuzz package bench measure fuzz format clean
+.PHONY: all deps deps-windows build run windows test test-debug test-asan test-fuzz test-windows \
+	package bench measure fuzz format clean
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+# The packages of `deps` and the Windows cross build with Wine.
+deps-windows:
+	@scripts/install-deps windows
 
 build: deps
 	cmake --preset debug
@@ -13,10 +18,16 @@ build: deps
 run: build
 	@scripts/run-clock build/debug/hovra
 
+# build/windows/hovra.exe: the Win32 program, cross-built with mingw-w64.
+windows: deps-windows
+	cmake --preset windows
+	cmake --build --preset windows
+
 # Every test, in a plain debug build and again under the address and undefined-behaviour
 # sanitizers (the end-to-end tests run in the debug build only), with each fuzzer briefly
-# in between. The sanitizer run comes last, so the output ends with CTest's summary.
-test: deps test-debug test-fuzz test-asan
+# in between, and the Windows program's tests under Wine. The sanitizer run comes last, so
+# the output ends with CTest's summary.
+test: deps-windows test-debug test-fuzz test-windows test-asan
 
 test-debug:
 	cmake --preset debug
@@ -27,6 +38,17 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+
+# The Windows build's tests under Wine: the window-free core's and the Windows platform's,
+# then hovra.exe end to end on a private Xvfb inside a Wine virtual desktop (driven by a test
+# program of the Linux build).
+test-windows:
+	cmake --preset windows
+	cmake --build --preset windows
+	ctest --preset windows -j2
+	cmake --preset debug
+	cmake --build --preset debug --target wine_e2e_tests
+	ctest --preset wine-e2e
 
 # Each libFuzzer program for a few seconds from its committed corpus.
 test-fuzz:
@@ -41,11 +63,14 @@ fuzz: deps
 package: deps
 	@scripts/build-package $(PACKAGE_OPTIONS)
 
-bench: deps
+bench: deps-windows
 	cmake --preset release
 	cmake --build --preset release
 	@scripts/run-bench build/release
 	@scripts/measure-resources build/release/hovra
+	cmake --preset windows
+	cmake --build --preset windows --target hovra wine_probe
+	@scripts/measure-windows build/windows
 
 # Resident memory and CPU time of the clock over 60 seconds of ticking.
 measure: deps

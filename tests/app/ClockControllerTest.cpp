@@ -32,6 +32,17 @@ std::string u8(std::u16string_view text) {
     return TextCodec::toUtf8(text);
 }
 
+// A path's own text: its bytes on POSIX systems, its UTF-16 name as UTF-8 on Windows.
+std::string text(const fs::path& path) {
+    const std::u8string bytes = path.u8string();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A path as the problem texts show it, with the system's separators.
+std::string shown(fs::path path) {
+    return u8(TextCodec::fromPath(path.make_preferred()));
+}
+
 // Every call of the host and of the services, in one log.
 using Log = std::vector<std::string>;
 
@@ -68,7 +79,7 @@ public:
         log_.push_back("startTimer " + std::to_string(delay.count()));
     }
     bool loadGlyphPicture(const fs::path& file, std::u16string& why) override {
-        log_.push_back("loadPicture " + file.string());
+        log_.push_back("loadPicture " + text(file));
         for (const fs::path& loadable : loadablePictures) {
             if (file == loadable)
                 return true;
@@ -85,7 +96,7 @@ public:
         return menuChoice;
     }
     void runSettingsDialog(const fs::path& settingsFile) override {
-        log_.push_back("settingsDialog " + settingsFile.string());
+        log_.push_back("settingsDialog " + text(settingsFile));
         if (whileDialogOpen)
             whileDialogOpen();
     }
@@ -217,7 +228,7 @@ TEST_F(ClockControllerTest, OnlyTheRightButtonOpensTheMenuWithTheTimerStoppedMea
 
 TEST_F(ClockControllerTest, AChosenCommandRunsOnceTheTimerRunsAgain) {
     ClockController& clock = create();
-    const std::string settingsFile = "settingsDialog " + clock.settingsFile().string();
+    const std::string settingsFile = "settingsDialog " + text(clock.settingsFile());
 
     host.menuChoice = MenuCommand::Ver;
     clock.mouseDown(MouseButton::Right);
@@ -294,7 +305,8 @@ TEST_F(ClockControllerTest, ARelativePictureIsReadFromTheProgramFolderAnAbsolute
     loaded.digitalFile = u"glyphs/時計.bmp";
     host.loadablePictures = {program / fs::path(u8"glyphs/時計.bmp")};
     clock.LoadSettings();
-    EXPECT_THAT(take(), ElementsAre("loadPicture " + (program / "glyphs" / "時計.bmp").string()));
+    EXPECT_THAT(take(),
+                ElementsAre("loadPicture " + text(program / fs::path(u8"glyphs/時計.bmp"))));
     loaded.digitalFile = u"/usr/share/glyphs.bmp";
     host.loadablePictures = {"/usr/share/glyphs.bmp"};
     clock.LoadSettings();
@@ -311,7 +323,7 @@ TEST_F(ClockControllerTest, TheProblemsOfALoadAreToldTogetherAndSayWhichPictureS
     ASSERT_EQ(host.problems.size(), 1u) << "one message for the whole load";
     const std::string first = u8(host.problems[0]);
     EXPECT_THAT(first, HasSubstr("it is a folder"));
-    EXPECT_THAT(first, HasSubstr("/opt/hovra/broken.bmp"));
+    EXPECT_THAT(first, HasSubstr(shown("/opt/hovra/broken.bmp")));
     EXPECT_THAT(first, HasSubstr("(not a bitmap)"));
     EXPECT_THAT(first, HasSubstr("内蔵の文字で表示します"));
     EXPECT_EQ(clock.settings().RmvList, std::vector<std::u16string>{u"Secret"})
@@ -329,7 +341,7 @@ TEST_F(ClockControllerTest, TheProblemsOfALoadAreToldTogetherAndSayWhichPictureS
     const std::string second = u8(host.problems[1]);
     EXPECT_THAT(second, testing::Not(HasSubstr("内蔵の文字")));
     EXPECT_THAT(second, HasSubstr("前に読み込んだ文字の画像で表示を続けます"));
-    EXPECT_THAT(second, HasSubstr("/opt/hovra/good.bmp"));
+    EXPECT_THAT(second, HasSubstr(shown("/opt/hovra/good.bmp")));
 
     // An empty DigitalFile leaves the picture as it is and tells nothing.
     loaded.digitalFile.clear();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -246,6 +247,73 @@ TEST_F(TickTest, ExtremeCoordinatesWrapInsteadOfOverflowing) {
     EXPECT_EQ(outcome.left, std::numeric_limits<std::int32_t>::max() - 189);
     EXPECT_EQ(outcome.top, Min + 4);
     EXPECT_FALSE(outcome.visible);
+}
+
+// Caption buttons and the visible frame as Windows 10 reports them for the same 800 x 600
+// window: 7-pixel invisible borders at the sides and the bottom, three 46 x 30 buttons.
+struct ReportedCase {
+    const char* name;
+    std::optional<WindowRect> buttons;
+    std::optional<WindowRect> frame;
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t height;
+    bool visible;
+};
+
+constexpr WindowRect Win10Buttons{755, 51, 893, 81};
+constexpr WindowRect Win10Frame{107, 50, 893, 643};
+
+class TickReported : public TickTest, public testing::WithParamInterface<ReportedCase> {};
+
+TEST_P(TickReported, PlacesBesideReportedButtonsElseByTheMetrics) {
+    snapshot.captionY = 23;
+    snapshot.buttonX = 36;
+    snapshot.captionButtons = GetParam().buttons;
+    snapshot.visibleFrame = GetParam().frame;
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.left, GetParam().left);
+    EXPECT_EQ(outcome.top, GetParam().top);
+    EXPECT_EQ(outcome.height, GetParam().height);
+    EXPECT_EQ(outcome.width, 122);
+    EXPECT_EQ(outcome.labelTop, GetParam().height / 2 - 4 - 1);
+    EXPECT_EQ(outcome.visible, GetParam().visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, TickReported,
+    testing::Values(
+        // 2 pixels left of the buttons, 22 high and centred on their 30.
+        ReportedCase{"ButtonsAndFrame", Win10Buttons, Win10Frame, 755 - 2 - 122, 55, 22, true},
+        ReportedCase{"ButtonsOnly", Win10Buttons, std::nullopt, 631, 55, 22, true},
+        // Nothing reported (Wine, X11), or only the frame: the metrics, 900 - 122 - 4 - 144 - 2.
+        ReportedCase{"Nothing", std::nullopt, std::nullopt, 628, 54, 22, true},
+        ReportedCase{"FrameOnly", std::nullopt, Win10Frame, 628, 54, 22, true},
+        // Reports that cannot be right are not used: empty, outside the window (a minimised
+        // window's), or outside the visible frame.
+        ReportedCase{"EmptyButtons", WindowRect{}, Win10Frame, 628, 54, 22, true},
+        ReportedCase{"InvertedButtons", WindowRect{893, 51, 755, 81}, Win10Frame, 628, 54, 22,
+                     true},
+        ReportedCase{"ButtonsOffScreen", WindowRect{-31845, -31949, -31707, -31919}, Win10Frame,
+                     628, 54, 22, true},
+        ReportedCase{"ButtonsBeyondTheFrame", WindowRect{755, 51, 899, 81}, Win10Frame, 628, 54, 22,
+                     true},
+        ReportedCase{"FrameBeyondTheWindow", Win10Buttons, WindowRect{90, 50, 893, 643}, 631, 55,
+                     22, true},
+        // Buttons lower than the caption metric: the strip takes their height.
+        ReportedCase{"LowButtons", WindowRect{755, 51, 893, 65}, Win10Frame, 631, 51, 14, true},
+        // The room ends at the visible frame's left edge: 753 - 631 = 122 still fits.
+        ReportedCase{"RoomExactlyEnough", Win10Buttons, WindowRect{631, 50, 893, 643}, 631, 55, 22,
+                     true},
+        ReportedCase{"RoomTooSmall", Win10Buttons, WindowRect{632, 50, 893, 643}, 631, 55, 22,
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TickTest, ShiftMovesTheStripBesideReportedButtonsToo) {
+    snapshot.captionButtons = Win10Buttons;
+    snapshot.visibleFrame = Win10Frame;
+    snapshot.shift = 10;
+    EXPECT_EQ(tick().left, 755 - 2 - 122 - 10);
 }
 
 TEST_F(TickTest, MissingSettingsReadAsDefaults) {

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
             std::ifstream in(input, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-            std::fprintf(stderr, "%s\n", input.c_str());
+            std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(input.u8string().c_str()));
             LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                    bytes.size());
             ++replayed;

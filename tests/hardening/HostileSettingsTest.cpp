@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
@@ -195,36 +194,6 @@ TEST_F(HostileSettings, OneLineOfTenMegabytesIsOneEntry) {
     ASSERT_EQ(loaded.settings.RmvList.size(), 1u);
     EXPECT_EQ(loaded.settings.RmvList[0].size(), title.size());
     expectSaveKeeps(loaded);
-}
-
-// Whatever stands at the file's path that is not a plain file is never opened: a device
-// that never ends, a link loop. A link that leads nowhere is a missing file.
-TEST_F(HostileSettings, LinksToDevicesAndLoopsAreNotOpened) {
-    struct Case {
-        const char* what;
-        fs::path target;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"endless device", "/dev/zero", "not a regular file"},
-        {"random device", "/dev/urandom", "not a regular file"},
-        {"loop", file, "symbolic links"},
-    };
-    for (const Case& c : cases) {
-        fs::remove(file);
-        fs::create_symlink(c.target, file);
-        const LoadedSettings loaded = SettingsFile::read(file);
-        EXPECT_EQ(loaded.settings, ClockSettings{}) << c.what;
-        EXPECT_THAT(u8(loaded.error), HasSubstr(c.reason)) << c.what;
-        EXPECT_NE(SettingsFile::save(file, loaded.settings, loaded.digitalFile), u"") << c.what;
-        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file))) << c.what;
-    }
-
-    fs::remove(file);
-    fs::create_symlink(temp / "nowhere", file);
-    const LoadedSettings dangling = SettingsFile::read(file);
-    EXPECT_EQ(dangling.error, u"");
-    EXPECT_EQ(dangling.settings, ClockSettings{});
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "core/settings/StandardFileSystemOps.h"
 #include "core/settings/TextCodec.h"
 
-#include "support/FileFixture.h"
 #include "RecordingFileSystemOps.h"
+#include "support/FileFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -145,18 +145,15 @@ TEST_F(DurableSave, TheThreeArgumentSaveUsesTheInstalledOperations) {
         << "uninstalled: the standard operations again";
 }
 
-// The standard stand-in makes its file exclusively too: an existing file or a link at the
-// name is neither opened nor changed.
+// The standard stand-in makes its file exclusively too: an existing file at the name is
+// neither opened nor changed (a link there: SettingsFilePosixTest.cpp).
 TEST(StandardFileSystemOps, CreatesOnlyWhereNoEntryIsYet) {
     TempFolder temp;
     writeBytes(temp / "taken", "kept");
-    fs::create_symlink(temp / "nowhere", temp / "dangling");
     StandardFileSystemOps ops;
     FileSystemOps::Handle handle{};
     EXPECT_EQ(ops.createExclusive(temp / "taken", handle), std::errc::file_exists);
-    EXPECT_EQ(ops.createExclusive(temp / "dangling", handle), std::errc::file_exists);
     EXPECT_EQ(readBytes(temp / "taken"), "kept");
-    EXPECT_FALSE(fs::exists(temp / "nowhere"));
 
     ASSERT_FALSE(ops.createExclusive(temp / "new", handle));
     EXPECT_FALSE(ops.write(handle, "bytes"));

@@ -34,11 +34,20 @@ TEST(AddPath, JoinsWithExactlyOneBackslash) {
             << TextCodec::toUtf8(c.dir) << " + " << TextCodec::toUtf8(c.name);
 }
 
+// Windows separates with a backslash, POSIX systems with a slash.
+constexpr bool WindowsPaths = std::filesystem::path::preferred_separator == '\\';
+
 TEST(AddPath, JoinsWithTheNativeSeparatorByDefault) {
-    EXPECT_EQ(JoinPath(u"/opt/hovra", u"INI"), u"/opt/hovra/INI");
-    EXPECT_EQ(JoinPath(u"/", u"/INI/Hovra.INI"), u"/INI/Hovra.INI");
-    EXPECT_EQ(JoinPath(u"/opt/hovra/", u"/INI"), u"/opt/hovra/INI");
-    EXPECT_EQ(JoinPath(u"/opt", u"a\\b"), u"/opt/a\\b");
+    if (WindowsPaths) {
+        EXPECT_EQ(JoinPath(u"C:\\Tools", u"INI"), u"C:\\Tools\\INI");
+        EXPECT_EQ(JoinPath(u"C:\\", u"\\INI\\Hovra.INI"), u"C:\\INI\\Hovra.INI");
+        EXPECT_EQ(JoinPath(u"C:\\Tools", u"a/b"), u"C:\\Tools\\a/b");
+    } else {
+        EXPECT_EQ(JoinPath(u"/opt/hovra", u"INI"), u"/opt/hovra/INI");
+        EXPECT_EQ(JoinPath(u"/", u"/INI/Hovra.INI"), u"/INI/Hovra.INI");
+        EXPECT_EQ(JoinPath(u"/opt/hovra/", u"/INI"), u"/opt/hovra/INI");
+        EXPECT_EQ(JoinPath(u"/opt", u"a\\b"), u"/opt/a\\b");
+    }
 }
 
 TEST(AddPath, CutsOneLeadingBackslash) {
@@ -46,8 +55,9 @@ TEST(AddPath, CutsOneLeadingBackslash) {
     EXPECT_EQ(CutLeadingBackslash(u"\\\\INI", u'\\'), u"\\INI");
     EXPECT_EQ(CutLeadingBackslash(u"INI\\", u'\\'), u"INI\\");
     EXPECT_EQ(CutLeadingBackslash(u"", u'\\'), u"");
-    EXPECT_EQ(CutLeadingBackslash(u"/INI"), u"INI");
-    EXPECT_EQ(CutLeadingBackslash(u"\\INI"), u"\\INI");
+    // By default the native separator: a backslash on Windows, a slash elsewhere.
+    EXPECT_EQ(CutLeadingBackslash(u"/INI"), WindowsPaths ? u"/INI" : u"INI");
+    EXPECT_EQ(CutLeadingBackslash(u"\\INI"), WindowsPaths ? u"INI" : u"\\INI");
 }
 
 TEST(FldTools, TellsFoldersFromFilesAndSkipsHiddenFolders) {
@@ -87,17 +97,33 @@ TEST(FldTools, APathKeepsTheBytesOfItsNames) {
     EXPECT_FALSE(PathExists(latin1 / "Hovra.INI", 0));
     EXPECT_FALSE(PathExists(hidden, 0)) << "hidden folders count as missing";
     EXPECT_TRUE(PathExists(hidden, 2));
-    // Through UTF-16 text the name is lost: that is why paths are kept as paths.
-    EXPECT_FALSE(PathExists(TextCodec::fromPath(latin1), 0));
+    // Through UTF-16 text the name is lost where names are bytes: that is why paths are kept
+    // as paths. Windows names are UTF-16 themselves.
+    EXPECT_EQ(PathExists(TextCodec::fromPath(latin1), 0), WindowsPaths);
 }
 
-TEST(FldTools, RootAndDotFoldersExistButNotDriveLetters) {
+// The first drive letter from `from` that names no drive here.
+char16_t missingDrive(char16_t from) {
+    for (char16_t letter = from; letter <= u'Z'; ++letter) {
+        if (!std::filesystem::exists(std::u16string{letter, u':', u'\\'})) {
+            return letter;
+        }
+    }
+    return 0;
+}
+
+TEST(FldTools, RootAndDotFoldersExistAndDriveLettersWhereDrivesAre) {
     EXPECT_TRUE(PathExists(u"/", 0));
     EXPECT_TRUE(PathExists(u".", 0));
     EXPECT_TRUE(PathExists(u"..", 0));
-    EXPECT_FALSE(PathExists(u"C:\\", 0));
-    EXPECT_FALSE(PathExists(u"C:", 0));
     EXPECT_FALSE(PathExists(u"", 2));
+    // C: is the system drive on Windows; elsewhere drive letters name nothing.
+    EXPECT_EQ(PathExists(u"C:\\", 0), WindowsPaths);
+    EXPECT_EQ(PathExists(u"C:", 0), WindowsPaths);
+    const char16_t missing = missingDrive(u'D');
+    ASSERT_NE(missing, 0);
+    EXPECT_FALSE(PathExists(std::u16string{missing, u':', u'\\'}, 0));
+    EXPECT_FALSE(PathExists(std::u16string{missing, u':'}, 0));
 }
 
 TEST(diskfree, AnswersForTheFileSystemHoldingAPath) {
@@ -110,10 +136,19 @@ TEST(diskfree, AnswersForTheFileSystemHoldingAPath) {
     EXPECT_EQ(DriveBytes(temp / "missing", true), -1);
 }
 
-TEST(diskfree, DriveZeroIsTheCurrentFolderAndLettersAreUnknown) {
+TEST(diskfree, DriveZeroIsTheCurrentFolderAndLettersAreDrivesWhereDrivesAre) {
     EXPECT_EQ(DriveBytes(std::uint8_t{0}, true), DriveBytes(std::filesystem::current_path(), true));
-    EXPECT_EQ(DriveBytes(std::uint8_t{3}, true), -1);
-    EXPECT_EQ(DriveBytes(std::uint8_t{3}, false), -1);
+    if (WindowsPaths) {
+        EXPECT_GT(DriveBytes(std::uint8_t{3}, true), 0);
+        EXPECT_EQ(DriveBytes(std::uint8_t{3}, true),
+                  DriveBytes(std::filesystem::path("C:\\"), true));
+        const char16_t missing = missingDrive(u'D');
+        ASSERT_NE(missing, 0);
+        EXPECT_EQ(DriveBytes(static_cast<std::uint8_t>(missing - u'A' + 1), true), -1);
+    } else {
+        EXPECT_EQ(DriveBytes(std::uint8_t{3}, true), -1);
+        EXPECT_EQ(DriveBytes(std::uint8_t{3}, false), -1);
+    }
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
@@ -30,10 +28,11 @@ TEST(PictureFile, ReadsTheWholeFileByAPathInAnyEncoding) {
     EXPECT_EQ(why, u"");
 }
 
+// FIFOs and devices are POSIX's: PictureFilePosixTest.cpp; Windows' reserved device names are
+// in tests/hardening.
 TEST(PictureFile, RefusesWhatIsNoPlainFileOfAReadableSize) {
     TempFolder temp;
     fs::create_directory(temp / "folder.bmp");
-    ASSERT_EQ(mkfifo((temp / "fifo.bmp").c_str(), 0600), 0);
     writeBytes(temp / "huge.bmp", "");
     fs::resize_file(temp / "huge.bmp", PictureFile::MaxFileBytes + 1); // sparse: no disk used
     struct Case {
@@ -42,8 +41,7 @@ TEST(PictureFile, RefusesWhatIsNoPlainFileOfAReadableSize) {
     };
     for (const Case& c :
          {Case{temp / "missing.bmp", "No such file or directory"},
-          Case{temp / "folder.bmp", "folder"}, Case{temp / "fifo.bmp", "not a regular file"},
-          Case{"/dev/zero", "not a regular file"}, Case{temp / "huge.bmp", "larger than 64 MiB"}}) {
+          Case{temp / "folder.bmp", "folder"}, Case{temp / "huge.bmp", "larger than 64 MiB"}}) {
         std::u16string why;
         EXPECT_EQ(PictureFile::read(c.file, why), std::nullopt) << c.file;
         EXPECT_THAT(u8(why), HasSubstr(c.why)) << c.file;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -96,31 +97,80 @@ std::u16string captionOf(const TickSnapshot& snapshot, const ClockSettings& sett
                      power.batteryFullLifeTime);
 }
 
+// Where the title bar holds the strip: the x its right edge stands at before the shift, the
+// leftmost x it may start at, and its top and height.
+struct StripRoom {
+    std::int64_t right = 0;
+    std::int64_t leftmost = 0;
+    std::int32_t top = 0;
+    std::int32_t height = 0;
+};
+
+std::int64_t widthOf(const WindowRect& rect) {
+    return std::int64_t{rect.right} - rect.left;
+}
+
+std::int64_t heightOf(const WindowRect& rect) {
+    return std::int64_t{rect.bottom} - rect.top;
+}
+
+// A reported rectangle is used only when it is not empty and lies within `outer`.
+bool isUsable(const std::optional<WindowRect>& rect, const WindowRect& outer) {
+    return rect && widthOf(*rect) > 0 && heightOf(*rect) > 0 && rect->left >= outer.left &&
+           rect->top >= outer.top && rect->right <= outer.right && rect->bottom <= outer.bottom;
+}
+
+// From the metrics: n buttons of ButtonX each, or the button width the platform knows, inside
+// a frame of FrameY; a tall bar holds the strip centred.
+StripRoom roomByMetrics(const WindowFacts& facts, std::int32_t labelHeight) {
+    const bool hasSizeBox =
+        (facts.style & (WindowStyle::MinimizeBox | WindowStyle::MaximizeBox)) != 0;
+    const std::int64_t buttons = facts.captionButtonsWidth
+                                     ? *facts.captionButtonsWidth
+                                     : std::int64_t{facts.buttonX} * (hasSizeBox ? 4 : 2);
+    const WindowRect& rect = facts.windowRect;
+    const StripRows rows = stripRows(facts.captionY, labelHeight);
+    return StripRoom{std::int64_t{rect.right} - facts.frameY - buttons - 2, rect.left,
+                     wrap32(std::int64_t{rect.top} + facts.frameY + rows.offset), rows.height};
+}
+
+// Just left of the caption buttons as the system reports them, inside the visible frame, as
+// high as the caption's rule gives but no higher than the buttons, and centred on them: on
+// systems whose buttons are wider than ButtonX and whose window rectangles hold invisible
+// resize borders, the metrics would put it over the buttons.
+StripRoom roomBesideButtons(const WindowRect& buttons, const WindowRect& frame,
+                            std::int32_t captionY, std::int32_t labelHeight) {
+    const std::int64_t height =
+        std::min(std::int64_t{stripRows(captionY, labelHeight).height}, heightOf(buttons));
+    return StripRoom{std::int64_t{buttons.left} - 2, frame.left,
+                     wrap32(buttons.top + (heightOf(buttons) - height) / 2), wrap32(height)};
+}
+
+StripRoom stripRoom(const WindowFacts& facts, std::int32_t labelHeight) {
+    const WindowRect& frame =
+        isUsable(facts.visibleFrame, facts.windowRect) ? *facts.visibleFrame : facts.windowRect;
+    if (isUsable(facts.captionButtons, frame)) {
+        return roomBesideButtons(*facts.captionButtons, frame, facts.captionY, labelHeight);
+    }
+    return roomByMetrics(facts, labelHeight);
+}
+
 void placeStrip(const TickSnapshot& snapshot, TickOutcome& outcome) {
     const std::int32_t labelWidth =
         wrap32(std::int64_t{snapshot.label.cellWidth} *
                GlyphStrip::countGlyphs(outcome.caption, snapshot.label.glyphs));
     const std::int32_t labelHeight = snapshot.label.cellHeight;
     const std::int32_t width = wrap32(std::int64_t{labelWidth} + 8);
-    const bool hasSizeBox =
-        (snapshot.style & (WindowStyle::MinimizeBox | WindowStyle::MaximizeBox)) != 0;
-    const std::int64_t buttons =
-        snapshot.captionButtonsWidth
-            ? *snapshot.captionButtonsWidth
-            : static_cast<std::int64_t>(snapshot.buttonX) * (hasSizeBox ? 4 : 2);
     const std::int64_t shift = snapshot.shift;
-    const WindowRect& rect = snapshot.windowRect;
+    const StripRoom room = stripRoom(snapshot, labelHeight);
 
     outcome.width = width;
-    const StripRows rows = stripRows(snapshot.captionY, labelHeight);
-    outcome.height = rows.height;
-    outcome.top = wrap32(std::int64_t{rect.top} + snapshot.frameY + rows.offset);
-    outcome.left = wrap32(std::int64_t{rect.right} - width - snapshot.frameY - buttons - 2 - shift);
+    outcome.height = room.height;
+    outcome.top = room.top;
+    outcome.left = wrap32(room.right - width - shift);
     outcome.labelLeft = wrap32(std::int64_t{width / 2} - labelWidth / 2 - 1);
     outcome.labelTop = wrap32(std::int64_t{outcome.height / 2} - labelHeight / 2 - 1);
-    const std::int32_t room =
-        wrap32(std::int64_t{rect.right} - rect.left - snapshot.frameY - buttons - 2);
-    outcome.visible = room >= width;
+    outcome.visible = wrap32(room.right - room.leftmost) >= width;
     if (outcome.visible) {
         outcome.foregroundToRestore = snapshot.foregroundWindow;
     }

@@ -53,4 +53,10 @@ struct WindowFacts {
     // Where the platform knows its window manager's caption buttons: the pixels from the
     // frame's inner right edge to the leftmost right-hand button, in place of ButtonX per button.
     std::optional<std::int32_t> captionButtonsWidth;
+    // Where the system reports them (the title bars Windows draws), in screen pixels: the
+    // bounding rectangle of the caption buttons as drawn, and the visible frame (the window's
+    // rectangle without its invisible resize borders). Empty where nothing is reported: a
+    // minimised window, a title bar the program draws itself, Wine, X11.
+    std::optional<WindowRect> captionButtons;
+    std::optional<WindowRect> visibleFrame;
 };

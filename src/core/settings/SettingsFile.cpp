@@ -195,6 +195,8 @@ std::u16string replaceFile(const fs::path& target, const std::string& bytes, boo
         error = ops.rename(temporary, target);
     if (error) {
         std::error_code ignored;
+        // A copy made read-only (Windows) could not be removed otherwise.
+        fs::permissions(temporary, fs::perms::owner_write, fs::perm_options::add, ignored);
         fs::remove(temporary, ignored);
         return failureText(u"Cannot save", target, reasonText(error));
     }

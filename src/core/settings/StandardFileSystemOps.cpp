@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <type_traits>
 
@@ -31,9 +32,13 @@ template <typename Path> const char* narrowName(const Path& file, std::string& b
 
 std::error_code StandardFileSystemOps::createExclusive(const std::filesystem::path& file,
                                                        Handle& handle) {
+    // "x" fails when the name exists (C11); C libraries that ignore it (Windows' msvcrt) would
+    // truncate the file, so an entry at the name is refused first.
+    std::error_code status;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, status)))
+        return std::make_error_code(std::errc::file_exists);
     errno = 0;
     std::string buffer;
-    // "x": fails when the name exists (C11), so an existing file is never opened or truncated.
     std::FILE* opened = std::fopen(narrowName(file, buffer), "wbx");
     if (opened == nullptr)
         return lastError();

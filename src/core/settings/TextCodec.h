@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,8 +27,10 @@ DecodedText decode(std::string_view bytes);
 // The bytes of `text` in `encoding`, led by its byte-order mark.
 EncodedText encode(std::u16string_view text, TextEncoding encoding);
 
-// The encoding of a file that did not exist before.
+// The encoding of a file that did not exist before: the system's ANSI code page where a file
+// in it reads back as written (Shift-JIS), else UTF-8 without a mark.
 TextEncoding newFileEncoding();
+TextEncoding newFileEncodingFor(std::uint32_t ansiCodePage);
 
 std::u16string fromUtf8(std::string_view bytes);
 std::string toUtf8(std::u16string_view text);

@@ -5,6 +5,10 @@
 
 double DriveBytes(const std::filesystem::path& path, bool total) {
     std::error_code error;
+    // Windows' standard library asks for the folder holding `path`, whether `path` exists or not.
+    if (!std::filesystem::exists(path, error)) {
+        return -1;
+    }
     const std::filesystem::space_info space = std::filesystem::space(path, error);
     if (error)
         return -1;

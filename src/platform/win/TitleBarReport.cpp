@@ -1,0 +1,98 @@
+#include "platform/win/TitleBarReport.h"
+
+#include <dwmapi.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// A window that does not answer within this time (hung, or busy) reports nothing this tick.
+constexpr UINT AnswerTimeoutMs = 50;
+
+// TITLEBARINFOEX's rectangles: 0 the title bar, 2 minimise, 3 maximise, 4 help, 5 close.
+constexpr std::array<int, 4> ButtonIndexes = {2, 3, 4, 5};
+
+WindowRect toWindowRect(const RECT& rect) {
+    return WindowRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+bool isEmpty(const RECT& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+void include(RECT& bounds, const RECT& rect) {
+    if (isEmpty(bounds)) {
+        bounds = rect;
+        return;
+    }
+    bounds.left = std::min(bounds.left, rect.left);
+    bounds.top = std::min(bounds.top, rect.top);
+    bounds.right = std::max(bounds.right, rect.right);
+    bounds.bottom = std::max(bounds.bottom, rect.bottom);
+}
+
+// The union of the visible buttons the window reports, in screen coordinates.
+std::optional<WindowRect> buttonsFromTitleBarInfo(HWND window) {
+    TITLEBARINFOEX info{};
+    info.cbSize = sizeof info;
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutW(window, WM_GETTITLEBARINFOEX, 0, reinterpret_cast<LPARAM>(&info),
+                            SMTO_ABORTIFHUNG | SMTO_BLOCK, AnswerTimeoutMs, &result) == 0) {
+        return std::nullopt;
+    }
+    RECT bounds{};
+    for (const int index : ButtonIndexes) {
+        const DWORD state = info.rgstate[index];
+        if ((state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) == 0 &&
+            !isEmpty(info.rgrect[index])) {
+            include(bounds, info.rgrect[index]);
+        }
+    }
+    if (isEmpty(bounds)) {
+        return std::nullopt;
+    }
+    return toWindowRect(bounds);
+}
+
+// The desktop window manager's caption-button area, given relative to the window rectangle.
+std::optional<WindowRect> buttonsFromDwm(HWND window, const RECT& windowRect) {
+    RECT bounds{};
+    if (FAILED(
+            DwmGetWindowAttribute(window, DWMWA_CAPTION_BUTTON_BOUNDS, &bounds, sizeof bounds)) ||
+        isEmpty(bounds)) {
+        return std::nullopt;
+    }
+    OffsetRect(&bounds, windowRect.left, windowRect.top);
+    return toWindowRect(bounds);
+}
+
+std::optional<WindowRect> visibleFrame(HWND window) {
+    RECT frame{};
+    if (FAILED(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) ||
+        isEmpty(frame)) {
+        return std::nullopt;
+    }
+    return toWindowRect(frame);
+}
+
+} // namespace
+
+namespace TitleBarReader {
+
+TitleBarReport read(HWND window, const RECT& windowRect) {
+    TitleBarReport report;
+    if (window == nullptr || IsIconic(window)) {
+        return report;
+    }
+    report.captionButtons = buttonsFromTitleBarInfo(window);
+    if (!report.captionButtons) {
+        report.captionButtons = buttonsFromDwm(window, windowRect);
+    }
+    if (report.captionButtons) {
+        report.visibleFrame = visibleFrame(window);
+    }
+    return report;
+}
+
+} // namespace TitleBarReader

@@ -1,0 +1,108 @@
+#include "platform/win/Win32Platform.h"
+
+#include "platform/win/Win32WindowReader.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// 100-nanosecond intervals from 1601-01-01, the start of FILETIME, to 1970-01-01.
+constexpr std::int64_t FileTimeEpochOffset = 116444736000000000LL;
+
+FILETIME toFileTime(std::chrono::system_clock::time_point when) {
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
+    const std::int64_t ticks =
+        std::chrono::floor<Ticks>(when.time_since_epoch()).count() + FileTimeEpochOffset;
+    ULARGE_INTEGER value{};
+    value.QuadPart = static_cast<ULONGLONG>(ticks < 0 ? 0 : ticks);
+    return FILETIME{value.LowPart, value.HighPart};
+}
+
+LocalTime toLocalTime(const SYSTEMTIME& local) {
+    return LocalTime{
+        local.wYear,   local.wMonth,  local.wDay,          local.wHour,
+        local.wMinute, local.wSecond, local.wDayOfWeek + 1}; // SYSTEMTIME counts Sunday as 0
+}
+
+} // namespace
+
+Win32Platform::~Win32Platform() {
+    if (FMutex != nullptr) {
+        ReleaseMutex(FMutex);
+        CloseHandle(FMutex);
+    }
+}
+
+void Win32Platform::readWindow(WindowFacts& facts) {
+    Win32WindowReader::read(facts);
+}
+
+PowerStatus Win32Platform::readPower() {
+    SYSTEM_POWER_STATUS status{};
+    if (!GetSystemPowerStatus(&status)) {
+        return PowerStatus{};
+    }
+    return PowerStatus{status.ACLineStatus, status.BatteryLifePercent,
+                       static_cast<std::uint32_t>(status.BatteryLifeTime),
+                       static_cast<std::uint32_t>(status.BatteryFullLifeTime)};
+}
+
+LocalTime Win32Platform::localTime(std::chrono::system_clock::time_point when) {
+    const FILETIME fileTime = toFileTime(when);
+    SYSTEMTIME universal{};
+    SYSTEMTIME local{};
+    FileTimeToSystemTime(&fileTime, &universal);
+    // The zone active now (read on each call, so a change shows at the next tick).
+    if (!SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
+        GetLocalTime(&local);
+    }
+    return toLocalTime(local);
+}
+
+void Win32Platform::restoreForeground(WindowHandle window) {
+    if (window != kNoWindow) {
+        SetForegroundWindow(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)));
+    }
+}
+
+bool Win32Platform::acquireSingleInstance(std::u16string_view name) {
+    const std::wstring wideName(name.begin(), name.end());
+    const HANDLE mutex = CreateMutexW(nullptr, TRUE, wideName.c_str());
+    const DWORD error = GetLastError();
+    if (mutex == nullptr) {
+        // Access denied: it exists, made by another user's instance.
+        return false;
+    }
+    if (error == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
+    FMutex = mutex;
+    return true;
+}
+
+std::filesystem::path Win32Platform::programFolder() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            std::error_code error;
+            return std::filesystem::current_path(error);
+        }
+        if (length < buffer.size()) {
+            return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::unique_ptr<Platform> createPlatform() {
+    return std::make_unique<Win32Platform>();
+}
+
+// Windows always has a desktop to show the strip on.
+std::string platformStartProblem() {
+    return {};
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <windows.h>
+
+// The clock's system services on Windows: the Win32 calls the clock's rules are written in.
+class Win32Platform final : public Platform {
+public:
+    Win32Platform() = default;
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
+    void readWindow(WindowFacts& facts) override;
+    // GetSystemPowerStatus; a status that cannot be read reads as mains without a battery.
+    PowerStatus readPower() override;
+    // In the time zone the system has now, its rule for that year included.
+    LocalTime localTime(std::chrono::system_clock::time_point when) override;
+    void restoreForeground(WindowHandle window) override;
+    // A named mutex held until this object goes; false when it exists already.
+    bool acquireSingleInstance(std::u16string_view name) override;
+    std::filesystem::path programFolder() override;
+
+private:
+    HANDLE FMutex = nullptr;
+};

@@ -1,0 +1,259 @@
+#include "win32/app/Main.h"
+
+#include "core/app/AppIdentity.h"
+#include "core/app/ClockDesign.h"
+#include "core/app/ClockMenu.h"
+#include "core/controls/GlyphStrip.h"
+#include "platform/Platform.h"
+#include "win32/app/Resources.h"
+#include "win32/controls/BMPLabel.h"
+#include "win32/controls/Panel.h"
+#include "win32/controls/WideText.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TfmHovra";
+// The timer tmTime and the message that shows a load's problems after the running handler.
+constexpr UINT_PTR tmTime = 1;
+constexpr UINT WM_SHOWPROBLEMS = WM_APP + 1;
+
+RECT clientOf(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return client;
+}
+
+} // namespace
+
+TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
+    : PVtmVer(AppIdentity::Version), FController(*this, platform, platform.programFolder(),
+                                                 std::move(readSettings), std::move(clock)) {
+    const std::u16string caption = std::u16string(AppIdentity::ProgramName) + PVtmVer;
+    const RECT design{0, 0, ClockDesign::LabelWidth + 8, ClockDesign::LabelHeight + 4};
+    // A tool window has no taskbar button and no place in the task switcher.
+    CreateHandle(ClassName, 0, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, WS_POPUP,
+                 nullptr, design, wide(caption));
+    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HOVRA));
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    CreateComponents();
+    CreateMenu();
+    FController.start();
+}
+
+TfmHovra::~TfmHovra() {
+    KillTimer(Handle(), tmTime);
+    bmplblDateTime.reset();
+    if (pmMain != nullptr) {
+        DestroyMenu(pmMain);
+    }
+}
+
+void TfmHovra::CreateComponents() {
+    const RECT client = clientOf(Handle());
+    pnlMain = std::make_unique<TPanel>(Handle(), client);
+    pnlDate = std::make_unique<TPanel>(pnlMain->Handle(), client);
+    pnlDate->SetColor(ClockDesign::UnplacedColor);
+    pnlDate->SetBevelInner(TPanel::TBevel::bvLowered);
+
+    bmplblDateTime = std::make_unique<TBitmapLabel>(*pnlDate);
+    bmplblDateTime->SetBaseBitmap(&GlyphStrip::builtin());
+    bmplblDateTime->SetBitmapString(GlyphStrip::BuiltinBitmapString);
+    bmplblDateTime->SetCaption(ClockDesign::LabelCaption);
+    bmplblDateTime->SetBounds(ClockDesign::LabelLeft, ClockDesign::LabelTop,
+                              ClockDesign::LabelWidth, ClockDesign::LabelHeight);
+    bmplblDateTime->SetVisible(false);
+
+    pnlDate->OnMouseDown = [this](MouseButton button) { pnlDateMouseDown(button); };
+    pnlDate->OnDblClick = [this] { pnlDateDblClick(); };
+    bmplblDateTime->OnMouseDown = pnlDate->OnMouseDown;
+    bmplblDateTime->OnDblClick = pnlDate->OnDblClick;
+}
+
+void TfmHovra::CreateMenu() {
+    pmMain = CreatePopupMenu();
+    for (const ClockMenuItem& item : ClockMenuItems) {
+        const std::u16string caption(item.caption);
+        AppendMenuW(pmMain, MF_STRING, static_cast<UINT_PTR>(item.command), wide(caption));
+    }
+}
+
+LRESULT TfmHovra::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        // A click on the strip leaves the foreground where it is.
+        return MA_NOACTIVATE;
+    case WM_SIZE:
+        if (pnlMain && pnlDate) {
+            const RECT client = clientOf(Handle());
+            pnlMain->SetBounds(client);
+            pnlDate->SetBounds(client);
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == tmTime) {
+            tmTimeTimer();
+        }
+        return 0;
+    case WM_SHOWPROBLEMS:
+        ShowProblems();
+        return 0;
+    case WM_CLOSE:
+        if (FormCloseQuery()) {
+            FormClose();
+        }
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return TWinControl::WndProc(message, wParam, lParam);
+    }
+}
+
+void TfmHovra::tmTimeTimer() {
+    FController.tick();
+}
+
+void TfmHovra::pnlDateMouseDown(MouseButton button) {
+    FController.mouseDown(button);
+}
+
+void TfmHovra::pnlDateDblClick() {
+    FController.doubleClick();
+}
+
+bool TfmHovra::FormCloseQuery() {
+    return FController.closeQuery();
+}
+
+void TfmHovra::FormClose() {
+    FController.closed();
+    DestroyWindow(Handle());
+}
+
+void TfmHovra::ShowProblems() {
+    if (FPendingProblems.empty()) {
+        return;
+    }
+    const std::u16string message = std::exchange(FPendingProblems, {});
+    std::u16string title;
+    title.resize(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1);
+    title.resize(static_cast<std::size_t>(GetWindowTextW(
+        Handle(), reinterpret_cast<wchar_t*>(title.data()), static_cast<int>(title.size()))));
+    // Its own message loop keeps the timer's ticks coming while the box is up.
+    MessageBoxW(nullptr, wide(message), wide(title), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
+// --- ClockWindowHost ---------------------------------------------------------------------------
+
+WindowHandle TfmHovra::ownWindow() const {
+    return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(Handle()));
+}
+
+LabelFace TfmHovra::labelFace() const {
+    return bmplblDateTime->Face();
+}
+
+void TfmHovra::hideStrip() {
+    ShowWindow(Handle(), SW_HIDE);
+}
+
+void TfmHovra::markPlaced() {
+    pnlDate->SetColor(ClockDesign::PlacedColor);
+}
+
+void TfmHovra::setLabelCaption(std::u16string_view caption) {
+    bmplblDateTime->SetCaption(caption);
+}
+
+void TfmHovra::showLabel() {
+    bmplblDateTime->SetVisible(true);
+}
+
+void TfmHovra::fitLabel() {
+    bmplblDateTime->FitToCaption();
+}
+
+void TfmHovra::setStripBounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                              std::int32_t height) {
+    RECT current{};
+    GetWindowRect(Handle(), &current);
+    const RECT bounds{left, top, left + width, top + height};
+    if (EqualRect(&current, &bounds)) {
+        return;
+    }
+    // Moving to another place (most often another window's title bar, which has just been
+    // raised): hidden first, so that showing it raises it above that window on Wine's X side
+    // too, where a visible window's stacking is not renewed.
+    hideStrip();
+    SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfmHovra::moveLabel(std::int32_t left, std::int32_t top) {
+    bmplblDateTime->Move(left, top);
+}
+
+void TfmHovra::showStripOnTop() {
+    // Made topmost again each time it is shown, whatever happened to it meanwhile.
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void TfmHovra::stopTickTimer() {
+    KillTimer(Handle(), tmTime);
+}
+
+void TfmHovra::startTickTimer(std::chrono::milliseconds delay) {
+    const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(
+        delay.count(), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    SetTimer(Handle(), tmTime, static_cast<UINT>(milliseconds), nullptr);
+}
+
+bool TfmHovra::loadGlyphPicture(const std::filesystem::path& file, std::u16string& why) {
+    return bmplblDateTime->LoadBaseBitmapFromFile(file, why);
+}
+
+void TfmHovra::showLoadProblems(std::u16string_view message) {
+    // Shown once the running handler has returned, so that it never holds up a tick.
+    if (!FPendingProblems.empty()) {
+        FPendingProblems += u"\n\n";
+    }
+    FPendingProblems += message;
+    PostMessageW(Handle(), WM_SHOWPROBLEMS, 0, 0);
+}
+
+MenuCommand TfmHovra::popupMenu() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    // The menu closes on a click elsewhere only while its owner is in front (the documented
+    // rule for TrackPopupMenu); the foreground goes back where it was when it closes.
+    const HWND previous = GetForegroundWindow();
+    SetForegroundWindow(Handle());
+    const BOOL chosen = TrackPopupMenuEx(pmMain, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                         cursor.x, cursor.y, Handle(), nullptr);
+    PostMessageW(Handle(), WM_NULL, 0, 0);
+    if (previous != nullptr && previous != Handle()) {
+        // Hidden first: a topmost window shown while another is raised can stay covered on
+        // Wine's X side. The next tick shows it again.
+        hideStrip();
+        SetForegroundWindow(previous);
+    }
+    for (const ClockMenuItem& item : ClockMenuItems) {
+        if (chosen == static_cast<BOOL>(item.command)) {
+            return item.command;
+        }
+    }
+    return MenuCommand::None;
+}
+
+void TfmHovra::runSettingsDialog(const std::filesystem::path&) {}
+
+void TfmHovra::runAboutBox() {}
+
+void TfmHovra::closeWindow() {
+    PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}

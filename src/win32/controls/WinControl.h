@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+// A window with a handle, owned by this object: its messages come to WndProc. The window is
+// destroyed with the object.
+class TWinControl {
+public:
+    virtual ~TWinControl();
+    TWinControl(const TWinControl&) = delete;
+    TWinControl& operator=(const TWinControl&) = delete;
+
+    HWND Handle() const { return FHandle; }
+
+protected:
+    TWinControl() = default;
+
+    // Registers `className` once per process (with the given class style, cursor arrow, no
+    // background brush) and creates the window.
+    void CreateHandle(const wchar_t* className, UINT classStyle, DWORD exStyle, DWORD style,
+                      HWND parent, const RECT& bounds, const wchar_t* caption = L"");
+
+    // Everything not handled goes to DefWindowProcW.
+    virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND FHandle = nullptr;
+};

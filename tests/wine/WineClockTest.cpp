@@ -1,0 +1,158 @@
+// hovra.exe end to end under Wine, read back from the screen's pixels.
+#include "WineSession.h"
+
+#include "Polling.h"
+#include "core/app/PowerText.h"
+#include "core/controls/GlyphStrip.h"
+#include "core/settings/ClockSettings.h"
+#include "core/settings/DisplayPattern.h"
+#include "core/settings/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The settings file in Shift-JIS, as a Japanese Windows keeps it: default switches and two
+// excluded titles, "メモ帳" and the half-width "ｶﾅ".
+const std::string ShiftJisSettings = "[Display]\r\nYYYY=0\r\nMMDD=1\r\nWeek=1\r\nSec=1\r\n"
+                                     "Zure=0\r\nDigitalFile=\r\n\r\n[RmvList]\r\n"
+                                     "RMV0001=\x83\x81\x83\x82\x92\xA0\r\n"
+                                     "RMV0002=\xB6\xC5\r\n";
+
+// The caption the clock shows at `when` with the default switches on mains without a battery,
+// which is what Wine reports.
+std::u16string captionAt(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    const LocalTime time{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,    local.tm_hour,
+                         local.tm_min,         local.tm_sec,     local.tm_wday + 1};
+    const ClockSettings settings;
+    return DisplayPattern::dateText(settings, time) + DisplayPattern::weekdayText(settings, time) +
+           DisplayPattern::timeText(settings, time) + u" " + PowerText(1, 255, ~0u, ~0u);
+}
+
+class WineClockTest : public WineSession {
+protected:
+    WineClockTest() { program.writeFile("INI/Hovra.INI", ShiftJisSettings); }
+
+    // The black field inside the strip's one-pixel bevel, where the formula puts the strip over
+    // `window` for `caption`: W = 6 x glyphs + 8 wide and CaptionY - 1 high, at the window's
+    // top plus FrameY, its right edge FrameY, four buttons of ButtonX and 2 pixels left of the
+    // window's right edge.
+    static ScreenRect formulaField(const ProbeWindow& window, std::u16string_view caption) {
+        const std::int32_t width =
+            6 * GlyphStrip::countGlyphs(caption, GlyphStrip::BuiltinBitmapString) + 8;
+        const std::int32_t left =
+            window.rect.right - width - window.frameY - 4 * window.buttonX - 2;
+        const std::int32_t top = window.rect.top + window.frameY;
+        return ScreenRect{left + 1, top + 1, width - 2, window.captionY - 1 - 2};
+    }
+
+    // The strip as it stands over `window`, at the formula's place.
+    std::optional<StripReading> stripOver(const ProbeWindow& window,
+                                          std::chrono::milliseconds timeout = 10s) {
+        auto reading = waitForStrip(timeout, [&](const StripReading& r) {
+            return r.field == formulaField(window, r.caption);
+        });
+        keepScreenshot();
+        return reading;
+    }
+};
+
+TEST_F(WineClockTest, StandsInTheTitleBarAtTheFormulasPlaceShowingNow) {
+    const ProbeWindow editor = openWindow("Editor - Wine e2e", 120, 90, 640, 360);
+    // The metrics Wine reports, which the formula is fed with.
+    EXPECT_EQ(editor.frameY, 4);
+    EXPECT_EQ(editor.captionY, 19);
+    EXPECT_EQ(editor.buttonX, 18);
+    auto clock = startClock();
+
+    const std::time_t before = std::time(nullptr);
+    const auto reading = stripOver(editor, 60s);
+    const std::time_t after = std::time(nullptr);
+    ASSERT_TRUE(reading) << "no strip at the formula's place; last seen: "
+                         << (screen.readStrip() ? TextCodec::toUtf8(screen.readStrip()->caption)
+                                                : "nothing")
+                         << "; output: " << clock->output();
+    bool now = false;
+    for (std::time_t t = before - 1; t <= after; ++t) {
+        now = now || reading->caption == captionAt(t);
+    }
+    EXPECT_TRUE(now) << TextCodec::toUtf8(reading->caption) << " at "
+                     << TextCodec::toUtf8(captionAt(after));
+    EXPECT_TRUE(clock->running());
+}
+
+TEST_F(WineClockTest, HidesOverExcludedTitlesAndItsOwnWindowAndFollowsTheFocus) {
+    const ProbeWindow first = openWindow("First window", 60, 60, 560, 300);
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(first, 60s)) << clock->output();
+
+    // A Japanese title holding an entry of the Shift-JIS file.
+    const ProbeWindow excluded = openWindow("メモ帳 - 無題", 200, 200, 600, 300);
+    EXPECT_TRUE(staysHidden()) << "shown over an excluded title";
+
+    // The focus goes to another window: the strip follows it there.
+    const ProbeWindow second = openWindow("Second window", 300, 330, 500, 260);
+    EXPECT_TRUE(stripOver(second));
+    ASSERT_TRUE(activate("First window"));
+    EXPECT_TRUE(stripOver(first)) << "did not follow the focus back";
+
+    // Its own window in front: hidden. Hiding the active window hands the foreground to the
+    // window below, where the strip comes back.
+    ASSERT_TRUE(activateClass("TfmHovra"));
+    EXPECT_TRUE(waitUntil(3s, [&] { return !screen.readStrip(); })) << "shown over its own window";
+    keepScreenshot();
+    const std::string next = state().foregroundTitle;
+    ASSERT_TRUE(next == "First window" || next == "Second window") << next;
+    EXPECT_TRUE(stripOver(next == "First window" ? first : second));
+    EXPECT_TRUE(clock->running());
+}
+
+TEST_F(WineClockTest, RightClickOpensTheMenuAndADoubleClickEndsWithStatusZero) {
+    const ProbeWindow editor = openWindow("Menu test", 100, 100, 640, 320);
+    auto clock = startClock();
+    const auto strip = stripOver(editor, 60s);
+    ASSERT_TRUE(strip) << clock->output();
+    const std::int32_t x = strip->field.x + strip->field.width / 2;
+    const std::int32_t y = strip->field.y + strip->field.height / 2;
+
+    desktop.click(x, y, 1);
+    EXPECT_EQ(state().foregroundTitle, "Menu test") << "a click took the foreground";
+    desktop.click(x, y, 3);
+    ASSERT_TRUE(waitUntil(5s, [&] { return state().menus == 1; })) << "no menu opened";
+    keepScreenshot();
+    key("Escape");
+    ASSERT_TRUE(waitUntil(5s, [&] { return state().menus == 0; })) << "the menu stayed open";
+
+    // The strip comes back over the window the menu was opened from.
+    const auto again = stripOver(editor);
+    ASSERT_TRUE(again);
+    desktop.doubleClick(again->field.x + again->field.width / 2,
+                        again->field.y + again->field.height / 2);
+    EXPECT_EQ(clock->waitForExit(10s), 0) << clock->output();
+    EXPECT_TRUE(staysHidden());
+}
+
+TEST_F(WineClockTest, ASecondStartEndsAtOnceWithStatusZero) {
+    const ProbeWindow editor = openWindow("Second start", 100, 100, 640, 320);
+    auto first = startClock();
+    ASSERT_TRUE(stripOver(editor, 60s)) << first->output();
+
+    auto second = startClock();
+    EXPECT_EQ(second->waitForExit(20s), 0) << second->output();
+    EXPECT_TRUE(first->running());
+    EXPECT_TRUE(stripOver(editor)) << "the first instance stopped showing the strip";
+
+    // Once the first has ended, a start runs normally.
+    first->terminate();
+    auto third = startClock();
+    EXPECT_TRUE(stripOver(editor, 20s));
+    EXPECT_TRUE(third->running());
+}
+
+} // namespace

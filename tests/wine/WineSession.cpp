@@ -1,0 +1,152 @@
+#include "WineSession.h"
+
+#include "Polling.h"
+
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Making a new Wine prefix takes 10 to 25 s, once; a warm start well under one.
+constexpr auto FirstStart = 60s;
+constexpr auto ProbeAnswer = 30s;
+
+fs::path required(const fs::path& file) {
+    if (!fs::exists(file)) {
+        throw std::runtime_error(file.string() +
+                                 " is missing: make the Windows build first (make windows)");
+    }
+    return file;
+}
+
+} // namespace
+
+fs::path WineSession::windowsBuild() {
+    return HOVRA_WINDOWS_BUILD_DIR;
+}
+
+WineSession::WineSession()
+    : desktop(VirtualDesktop::Options{.width = 1280, .height = 800, .windowManager = false}),
+      program(required(windowsBuild() / "hovra.exe")), screen(desktop, StripDecoder::builtinFont()),
+      prefix(windowsBuild() / "wineprefix-e2e") {
+    required(windowsBuild() / "tests" / "wine" / "wine_probe.exe");
+}
+
+WineSession::~WineSession() {
+    // Ends the desktop and every program of the prefix before the screen goes.
+    ChildProcess::Spec spec;
+    spec.argv = {"wineserver", "-k"};
+    spec.setEnv = {"WINEPREFIX=" + prefix.string()};
+    ChildProcess end(spec);
+    end.waitForExit(10s);
+}
+
+std::unique_ptr<ChildProcess> WineSession::runWine(std::vector<std::string> arguments) {
+    ChildProcess::Spec spec;
+    spec.argv = {HOVRA_WINE_RUN, prefix.string()};
+    spec.argv.insert(spec.argv.end(), arguments.begin(), arguments.end());
+    spec.setEnv = desktop.programEnvironment();
+    spec.setEnv.push_back("HOVRA_WINE_DESKTOP=1024x700");
+    spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"};
+    spec.workingFolder = program.folder();
+    spec.outputFile = program.folder() / ("wine-" + std::to_string(++FStarts) + ".txt");
+    return std::make_unique<ChildProcess>(spec);
+}
+
+std::optional<int> WineSession::probe(std::vector<std::string> arguments, std::string* output) {
+    arguments.insert(arguments.begin(),
+                     (windowsBuild() / "tests" / "wine" / "wine_probe.exe").string());
+    auto process = runWine(std::move(arguments));
+    const std::optional<int> status = process->waitForExit(ProbeAnswer);
+    if (output != nullptr) {
+        *output = process->output();
+    }
+    return status;
+}
+
+WineSession::ProbeWindow WineSession::openWindow(const std::string& title, int x, int y, int width,
+                                                 int height) {
+    ProbeWindow window;
+    window.process = runWine({(windowsBuild() / "tests" / "wine" / "wine_probe.exe").string(),
+                              "window", title, std::to_string(x), std::to_string(y),
+                              std::to_string(width), std::to_string(height)});
+    std::string line;
+    const bool ready = waitUntil(FirstStart, [&] {
+        std::istringstream output(window.process->output());
+        std::string word;
+        while (output >> word) {
+            if (word == "window") {
+                std::string handle;
+                output >> handle >> window.rect.left >> window.rect.top >> window.rect.right >>
+                    window.rect.bottom;
+            } else if (word == "metrics") {
+                output >> window.frameY >> window.captionY >> window.buttonX;
+                return true;
+            }
+        }
+        return !window.process->running();
+    });
+    if (!ready || window.buttonX == 0) {
+        ADD_FAILURE() << "the probe window " << title
+                      << " did not show up; output: " << window.process->output();
+    }
+    return window;
+}
+
+bool WineSession::activate(const std::string& title) {
+    return probe({"activate", title}) == 0;
+}
+
+bool WineSession::activateClass(const std::string& windowClass) {
+    return probe({"activate-class", windowClass}) == 0;
+}
+
+WineSession::DesktopState WineSession::state() {
+    std::string output;
+    EXPECT_EQ(probe({"state"}, &output), 0) << output;
+    DesktopState found;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("foreground ", 0) == 0) {
+            const std::size_t title = line.find(' ', 11);
+            found.foregroundTitle = title == std::string::npos ? "" : line.substr(title + 1);
+            if (!found.foregroundTitle.empty() && found.foregroundTitle.back() == '\r') {
+                found.foregroundTitle.pop_back();
+            }
+        } else if (line.rfind("menus ", 0) == 0) {
+            found.menus = std::stoi(line.substr(6));
+        }
+    }
+    return found;
+}
+
+std::unique_ptr<ChildProcess> WineSession::startClock() {
+    return runWine({program.program().string()});
+}
+
+bool WineSession::staysHidden() {
+    const bool hidden = waitUntil(3s, [&] { return !screen.readStrip(); }) &&
+                        !waitUntil(1500ms, [&] { return screen.readStrip().has_value(); });
+    keepScreenshot();
+    return hidden;
+}
+
+void WineSession::key(const std::string& name) {
+    ChildProcess::Spec spec;
+    spec.argv = {"xdotool", "key", name};
+    spec.setEnv = desktop.programEnvironment();
+    ChildProcess tool(spec);
+    EXPECT_EQ(tool.waitForExit(5s), 0) << "xdotool key " << name;
+}
+
+void WineSession::keepScreenshot() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto file = screen.saveScreenshot("wine-" + std::string(test->name()) + "-" +
+                                            std::to_string(++FScreenshots));
+    std::printf("screenshot: %s\n", file.c_str());
+}

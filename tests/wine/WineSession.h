@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ChildProcess.h"
+#include "ProgramCopy.h"
+#include "ScreenReader.h"
+#include "VirtualDesktop.h"
+#include "core/app/WindowFacts.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The steps every test of the Windows program takes: a private Xvfb screen with a Wine virtual
+// desktop at its top left (so Windows' screen coordinates are the screen's), hovra.exe copied
+// into a temporary folder, test windows made by wine_probe.exe, and the screen read back with
+// the built-in glyph table. The Wine processes of the test's prefix end with the session.
+class WineSession : public testing::Test {
+protected:
+    // A test window of wine_probe: its process, its rectangle and the metrics Windows reports.
+    struct ProbeWindow {
+        std::unique_ptr<ChildProcess> process;
+        WindowRect rect;
+        std::int32_t frameY = 0;
+        std::int32_t captionY = 0;
+        std::int32_t buttonX = 0;
+    };
+
+    // What wine_probe state reports of the desktop.
+    struct DesktopState {
+        std::string foregroundTitle;
+        int menus = 0;
+    };
+
+    WineSession();
+    ~WineSession() override;
+
+    // A captioned window titled `title` (UTF-8) in front; fails the test when none shows up.
+    ProbeWindow openWindow(const std::string& title, int x, int y, int width, int height);
+    // Brings a window to the front by its title, or by its window class.
+    bool activate(const std::string& title);
+    bool activateClass(const std::string& windowClass);
+    DesktopState state();
+
+    // hovra.exe from the program folder under Wine; its output kept beside it.
+    std::unique_ptr<ChildProcess> startClock();
+
+    // Reads the screen until a strip shows that `accept` takes; the last reading, or nothing.
+    template <typename Accept>
+    std::optional<StripReading> waitForStrip(std::chrono::milliseconds timeout, Accept accept);
+    // True when no strip shows now and none comes back for a second and a half.
+    bool staysHidden();
+
+    // Keeps the screen as it is now under build/, named after the test and its step.
+    void keepScreenshot();
+    // Presses a key (an xdotool key name) on the desktop.
+    void key(const std::string& name);
+
+    static std::filesystem::path windowsBuild();
+
+    VirtualDesktop desktop;
+    ProgramCopy program;
+    ScreenReader screen;
+    std::filesystem::path prefix;
+
+private:
+    std::unique_ptr<ChildProcess> runWine(std::vector<std::string> arguments);
+    // A one-shot wine_probe command: its exit status and what it printed.
+    std::optional<int> probe(std::vector<std::string> arguments, std::string* output = nullptr);
+
+    int FStarts = 0;
+    int FScreenshots = 0;
+};
+
+template <typename Accept>
+std::optional<StripReading> WineSession::waitForStrip(std::chrono::milliseconds timeout,
+                                                      Accept accept) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::optional<StripReading> reading = screen.readStrip();
+        if (reading && accept(*reading)) {
+            return reading;
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}

@@ -1,0 +1,141 @@
+// A small Win32 program the end-to-end tests run under Wine beside the clock: it makes test
+// windows and reports what Windows says of the desktop.
+//
+//   wine_probe window TITLE X Y WIDTH HEIGHT   a captioned window in front; prints
+//                                              "window HWND LEFT TOP RIGHT BOTTOM" and
+//                                              "metrics CYFRAME CYCAPTION CXSIZE", then runs
+//                                              until it is closed
+//   wine_probe activate TITLE                  brings the window of that title to the front
+//   wine_probe activate-class CLASS            the same, by window class
+//   wine_probe state                           prints "foreground HWND TITLE" and "menus N"
+//                                              (popup menus shown now)
+// Exit status 0 when done, 1 when the window was not found or did not come to the front, 2
+// on a wrong command line.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr wchar_t ProbeClass[] = L"HovraProbeWindow";
+
+std::string utf8(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size,
+                        nullptr, nullptr);
+    return out;
+}
+
+void say(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::string hex(HWND window) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+    return text;
+}
+
+std::wstring titleOf(HWND window) {
+    wchar_t title[256] = {};
+    GetWindowTextW(window, title, 256);
+    return title;
+}
+
+LRESULT CALLBACK probeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Waits up to two seconds for `window` to be the foreground window, asking again meanwhile.
+bool bringToFront(HWND window) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (GetForegroundWindow() == window) {
+            return true;
+        }
+        SetForegroundWindow(window);
+        Sleep(20);
+    }
+    return GetForegroundWindow() == window;
+}
+
+int runWindow(const std::wstring& title, int x, int y, int width, int height) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = probeProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = ProbeClass;
+    RegisterClassExW(&windowClass);
+    const HWND window =
+        CreateWindowExW(0, ProbeClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width,
+                        height, nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (window == nullptr) {
+        return 1;
+    }
+    bringToFront(window);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    say("window " + hex(window) + " " + std::to_string(rect.left) + " " + std::to_string(rect.top) +
+        " " + std::to_string(rect.right) + " " + std::to_string(rect.bottom));
+    say("metrics " + std::to_string(GetSystemMetrics(SM_CYFRAME)) + " " +
+        std::to_string(GetSystemMetrics(SM_CYCAPTION)) + " " +
+        std::to_string(GetSystemMetrics(SM_CXSIZE)));
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+BOOL CALLBACK countMenu(HWND window, LPARAM count) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
+        ++*reinterpret_cast<int*>(count);
+    }
+    return TRUE;
+}
+
+int reportState() {
+    const HWND foreground = GetForegroundWindow();
+    say("foreground " + hex(foreground) + " " + utf8(titleOf(foreground)));
+    int menus = 0;
+    EnumWindows(countMenu, reinterpret_cast<LPARAM>(&menus));
+    say("menus " + std::to_string(menus));
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"window" && argc == 7) {
+        return runWindow(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]));
+    }
+    if (command == L"activate" && argc == 3) {
+        const HWND window = FindWindowW(nullptr, argv[2]);
+        return window != nullptr && bringToFront(window) ? 0 : 1;
+    }
+    if (command == L"activate-class" && argc == 3) {
+        const HWND window = FindWindowW(argv[2], nullptr);
+        return window != nullptr && bringToFront(window) ? 0 : 1;
+    }
+    if (command == L"state" && argc == 2) {
+        return reportState();
+    }
+    std::fputs("usage: wine_probe window TITLE X Y W H | activate TITLE | activate-class CLASS | "
+               "state\n",
+               stderr);
+    return 2;
+}
