@@ -103,6 +103,16 @@ std::unique_ptr<Platform> createPlatform() {
 }
 
 // Windows always has a desktop to show the strip on.
+void Win32Platform::placeWindow(WindowHandle window, const WindowRect& bounds) {
+    ::SetWindowPos(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)), nullptr,
+                   bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+std::string platformStartNotice() {
+    return {};
+}
+
 std::string platformStartProblem() {
     return {};
 }

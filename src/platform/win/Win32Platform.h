@@ -21,6 +21,11 @@ public:
     // A named mutex held until this object goes; false when it exists already.
     bool acquireSingleInstance(std::u16string_view name) override;
     std::filesystem::path programFolder() override;
+    // The program is aware of each monitor's DPI, so its rectangles are device pixels and
+    // nothing is scaled for it: no hints.
+    ScreenScaleHints screenScaleHints() override { return {}; }
+    // SetWindowPos without activating or restacking.
+    void placeWindow(WindowHandle window, const WindowRect& bounds) override;
 
 private:
     HANDLE FMutex = nullptr;
