@@ -46,6 +46,8 @@ struct Child {
     std::wstring text;
     RECT rect{}; // in the box's client coordinates
     HWND handle = nullptr;
+    LONG style = 0;
+    bool hasIcon = false;
 };
 
 std::vector<Child> children(HWND box) {
@@ -61,7 +63,9 @@ std::vector<Child> children(HWND box) {
             RECT r;
             GetWindowRect(child, &r);
             MapWindowPoints(nullptr, w->box, reinterpret_cast<POINT*>(&r), 2);
-            w->found->push_back({className(child), windowText(child), r, child});
+            w->found->push_back({className(child), windowText(child), r, child,
+                                 GetWindowLongW(child, GWL_STYLE),
+                                 SendMessageW(child, STM_GETICON, 0, 0) != 0});
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&walk));
@@ -191,13 +195,15 @@ void expectContent(const Observed& seen) {
     // The icon is a static holding an icon, 32 px square.
     bool icon = false;
     for (const Child& c : all) {
-        if (_wcsicmp(c.className.c_str(), L"Static") == 0 &&
-            (GetWindowLongW(c.handle, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-            icon =
-                SendMessageW(c.handle, STM_GETICON, 0, 0) != 0 && c.rect.right - c.rect.left == 32;
+        if (_wcsicmp(c.className.c_str(), L"Static") == 0 && (c.style & SS_TYPEMASK) == SS_ICON) {
+            icon = c.hasIcon;
+            EXPECT_EQ(c.rect.left, 7 + 16);
+            EXPECT_EQ(c.rect.top, 8 + 16);
+            EXPECT_EQ(c.rect.right - c.rect.left, 32);
+            EXPECT_EQ(c.rect.bottom - c.rect.top, 32);
         }
     }
-    EXPECT_TRUE(icon);
+    EXPECT_TRUE(icon) << "no static shows an icon";
 }
 
 TEST(AboutBox, ShowsItsContentWhileTheOwnerTicksAndClosesWithEnterAndWithEsc) {
