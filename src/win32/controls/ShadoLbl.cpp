@@ -120,10 +120,12 @@ LRESULT TShadowLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ENABLE:
         Invalidate();
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+    case WM_NCDESTROY: {
+        HWND window = FHandle;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         FHandle = nullptr;
-        return DefWindowProcW(FHandle, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     default:
         return DefWindowProcW(FHandle, message, wParam, lParam);
     }
