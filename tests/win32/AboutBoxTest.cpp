@@ -111,7 +111,8 @@ struct Observed {
     std::vector<Child> children;
     bool ownerDisabled = false;
     bool ticked = false;
-    int bluePixels = -1;
+    int namePixels = -1;
+    int okCaptionPixels = -1;
     bool screenshotSaved = false;
     bool closed = false;
 };
@@ -135,23 +136,42 @@ Observed showAndClose(HWND owner, WPARAM key, const wchar_t* screenshot) {
         const int start = ticks;
         seen.ticked = waitFor([&] { return ticks >= start + 2; }, std::chrono::seconds(10));
 
-        // Painted to the end (a synchronous paint through the box's own loop), then read
-        // from the screen.
-        RedrawWindow(seen.box, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // The window's own pixels, frame and children included, read until the box has
+        // painted its name and its button (painting runs on the box's thread).
         RECT frame;
         GetWindowRect(seen.box, &frame);
         Bitmap24 shot(frame.right - frame.left, frame.bottom - frame.top);
-        HDC screen = GetDC(nullptr);
-        BitBlt(shot.Dc(), 0, 0, shot.Width(), shot.Height(), screen, frame.left, frame.top,
-               SRCCOPY);
-        ReleaseDC(nullptr, screen);
-        seen.bluePixels = 0;
-        for (int y = 0; y < shot.Height(); ++y) {
-            for (int x = 0; x < shot.Width(); ++x) {
-                seen.bluePixels += shot.Pixel(x, y) == RGB(0, 0, 255) ? 1 : 0;
+        POINT origin{0, 0}; // the client area's place in the window's image
+        ClientToScreen(seen.box, &origin);
+        const int dx = origin.x - frame.left;
+        const int dy = origin.y - frame.top;
+        const auto count = [&](const RECT& r, const std::function<bool(COLORREF)>& wanted) {
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y) {
+                for (int x = r.left; x < r.right; ++x) {
+                    n += wanted(shot.Pixel(x + dx, y + dy)) ? 1 : 0;
+                }
             }
-        }
+            return n;
+        };
+        const auto capture = [&] {
+            HDC windowDc = GetWindowDC(seen.box);
+            BitBlt(shot.Dc(), 0, 0, shot.Width(), shot.Height(), windowDc, 0, 0, SRCCOPY);
+            ReleaseDC(seen.box, windowDc);
+            if (const Child* name = findChild(seen.children, L"TShadowLabel", L"Hovra")) {
+                seen.namePixels = count(name->rect, [](COLORREF c) { return c == RGB(0, 0, 255); });
+            }
+            if (const Child* ok = findChild(seen.children, L"Button", L"OK")) {
+                // Inside the button's frames, only its caption is dark.
+                const RECT inner{ok->rect.left + 6, ok->rect.top + 5, ok->rect.right - 6,
+                                 ok->rect.bottom - 5};
+                seen.okCaptionPixels = count(inner, [](COLORREF c) {
+                    return GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96;
+                });
+            }
+            return seen.namePixels > 20 && seen.okCaptionPixels > 5;
+        };
+        waitFor(capture, std::chrono::seconds(5));
         seen.screenshotSaved = screenshot == nullptr || shot.SaveBmp(screenshot);
 
         // The key goes to the focused OK button, as a key press would.
@@ -219,7 +239,8 @@ TEST(AboutBox, ShowsItsContentWhileTheOwnerTicksAndClosesWithEnterAndWithEsc) {
         expectContent(seen);
         EXPECT_TRUE(seen.ownerDisabled) << "the owner takes input while the box is open";
         EXPECT_TRUE(seen.ticked) << "the owner's timer stopped while the box was open";
-        EXPECT_GT(seen.bluePixels, 20) << "the program's name is not on the screen";
+        EXPECT_GT(seen.namePixels, 20) << "the program's name is not drawn in blue";
+        EXPECT_GT(seen.okCaptionPixels, 5) << "the OK button shows no caption";
         EXPECT_TRUE(seen.screenshotSaved);
         EXPECT_TRUE(seen.closed) << "the box did not close";
         EXPECT_EQ(FindWindowW(TAboutBox::ClassName, nullptr), nullptr);
