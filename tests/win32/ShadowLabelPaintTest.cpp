@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -103,6 +104,37 @@ TEST_F(ShadowLabelPaint, GradientBackgroundRunsFromTheGradationColourToTheColour
 TEST_F(ShadowLabelPaint, SystemColoursAreResolvedFromThePalette) {
     EXPECT_EQ(TShadowLabel::ColorToRGB(clBtnFace), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(TShadowLabel::ColorToRGB(clBlue), RGB(0, 0, 255));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShadowLabelPaint, ADisabledWindowDrawsInTheDisabledColoursAndTakesItsCaptionFromItsText) {
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 60, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(parent, nullptr);
+    label.SetFont(font);
+    label.SetColor(clLime);
+    label.SetFontColor(clBlue);
+    label.Shadow().SetColor(clRed);
+    label.Shadow().SetOffsetLeft(3);
+    label.Shadow().SetOffsetTop(3);
+    label.Highlight().SetVisible(false);
+    ASSERT_NE(label.Create(parent, 0, 0, 64, 40), nullptr);
+    SetWindowTextW(label.Handle(), L"■");
+    EXPECT_EQ(label.Caption(), L"■");
+    EnableWindow(label.Handle(), FALSE);
+
+    Bitmap24 image(64, 40);
+    label.PaintTo(image.Dc(), image.Width(), image.Height());
+    const COLORREF text = GetSysColor(COLOR_BTNSHADOW);
+    EXPECT_EQ(findPixel(image, RGB(0, 0, 255), false), std::nullopt) << "enabled text colour";
+    const std::optional<Point> last = findPixel(image, text, true);
+    ASSERT_TRUE(last) << "no text in the disabled colour";
+    EXPECT_EQ(image.Pixel(last->x + 3, last->y + 3), RGB(128, 128, 128)) << "disabled shadow";
+    DestroyWindow(parent);
+    EXPECT_EQ(label.Handle(), nullptr) << "the label keeps a destroyed window";
 }
 
 } // namespace
