@@ -138,3 +138,31 @@ TEST_F(ShadowLabelPaint, ADisabledWindowDrawsInTheDisabledColoursAndTakesItsCapt
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShadowLabelPaint, AGradientTextColoursItsCharactersFromTheFontColourToTheLast) {
+    label.SetCaption(L"■■■");
+    label.SetFont(font);
+    label.SetColor(clWhite);
+    label.SetFontColor(clRed);
+    label.SetTextGradation(TTextGradation::tg2Colors);
+    label.SetTextGradationColor(clBlue);
+    label.Shadow().SetVisible(false);
+    label.Highlight().SetVisible(false);
+
+    Bitmap24 image(90, 30);
+    label.PaintTo(image.Dc(), image.Width(), image.Height());
+    const std::optional<Point> first = findPixel(image, RGB(255, 0, 0), false);
+    const std::optional<Point> last = findPixel(image, RGB(0, 0, 255), true);
+    const COLORREF middle =
+        static_cast<COLORREF>(ShadowLabelModel::colourStep(clRed, clBlue, 1, 3));
+    const std::optional<Point> mid = findPixel(image, middle, false);
+    ASSERT_TRUE(first && mid && last) << "a character lacks its step's colour";
+    // Laid out from the left edge, left to right.
+    EXPECT_LT(first->x, mid->x);
+    EXPECT_LT(mid->x, last->x);
+    EXPECT_LT(first->x, 4);
+}
+
+} // namespace
