@@ -108,6 +108,7 @@ struct Observed {
     bool appeared = false;
     HWND box = nullptr;
     RECT client{};
+    RECT frame{};
     std::vector<Child> children;
     bool ownerDisabled = false;
     bool ticked = false;
@@ -131,6 +132,7 @@ Observed showAndClose(HWND owner, WPARAM key, const wchar_t* screenshot) {
             return;
         }
         GetClientRect(seen.box, &seen.client);
+        GetWindowRect(seen.box, &seen.frame);
         seen.children = children(seen.box);
         seen.ownerDisabled = IsWindowEnabled(owner) == FALSE;
         const int start = ticks;
@@ -191,6 +193,9 @@ Observed showAndClose(HWND owner, WPARAM key, const wchar_t* screenshot) {
 }
 
 void expectContent(const Observed& seen) {
+    // Centred on the screen.
+    EXPECT_NEAR(seen.frame.left + seen.frame.right, GetSystemMetrics(SM_CXSCREEN), 1);
+    EXPECT_NEAR(seen.frame.top + seen.frame.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
     EXPECT_EQ(seen.client.right, TAboutBox::ClientWidth);
     EXPECT_EQ(seen.client.bottom, TAboutBox::ClientHeight);
     const auto& all = seen.children;

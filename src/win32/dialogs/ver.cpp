@@ -80,6 +80,9 @@ void TAboutBox::RegisterClassesOnce() {
 }
 
 void TAboutBox::Execute(HWND owner) {
+    if (FHandle != nullptr || FFont != nullptr) {
+        return; // one showing per box, as each menu choice makes a new one
+    }
     RegisterClassesOnce();
     FOwner = owner;
     FFont = JapaneseFont::create(JapaneseFont::Kind::Proportional, 12, false);
