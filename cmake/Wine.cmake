@@ -8,4 +8,14 @@ if(CMAKE_CROSSCOMPILING)
     endif()
     set(HOVRA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run ${HOVRA_WINEPREFIX})
+    # The prefix is made now, once, so that no test discovery during the build waits for it.
+    if(HOVRA_WINE AND NOT EXISTS ${HOVRA_WINEPREFIX}/.hovra-ready)
+        message(STATUS "Making the Wine prefix ${HOVRA_WINEPREFIX}")
+        execute_process(
+            COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd /c exit 0
+            RESULT_VARIABLE wine_result OUTPUT_QUIET ERROR_QUIET TIMEOUT 300)
+        if(NOT wine_result EQUAL 0)
+            message(WARNING "Wine could not make its prefix (${wine_result}).")
+        endif()
+    endif()
 endif()

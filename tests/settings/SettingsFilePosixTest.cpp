@@ -62,18 +62,18 @@ class ConfigHome {
 public:
     explicit ConfigHome(const fs::path& home) {
         if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            old_ = old;
+            FOld = old;
         setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     }
     ~ConfigHome() {
-        if (old_)
-            setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
+        if (FOld)
+            setenv("XDG_CONFIG_HOME", FOld->c_str(), 1);
         else
             unsetenv("XDG_CONFIG_HOME");
     }
 
 private:
-    std::optional<std::string> old_;
+    std::optional<std::string> FOld;
 };
 
 TEST(SettingsFile, FallsBackToTheUserConfigFolderWhenINICannotBeMade) {
@@ -101,6 +101,15 @@ TEST(SettingsFile, InstalledProgramStillUsesAnINIFolderPutBesideIt) {
     fs::create_directories(temp / "bin" / "INI");
     EXPECT_EQ(SettingsFile::settingsFolder(temp / "bin"), temp / "bin" / "INI");
     EXPECT_FALSE(fs::exists(temp / "config" / "hovra"));
+}
+
+TEST(SettingsFile, OnlyAFolderNamedBinIsAnInstalledProgramFolder) {
+    EXPECT_TRUE(SettingsFile::isInstalledProgramFolder("/usr/bin"));
+    EXPECT_TRUE(SettingsFile::isInstalledProgramFolder("/usr/local/bin/"));
+    EXPECT_TRUE(SettingsFile::isInstalledProgramFolder("/home/u/.local/bin"));
+    EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/opt/hovra"));
+    EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/home/u/src/hovra/build/debug"));
+    EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/usr/binary"));
 }
 
 // The program folder's name is kept as the file system's bytes: one in Latin-1, which is no

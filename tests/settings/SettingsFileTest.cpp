@@ -267,15 +267,6 @@ TEST(SettingsFile, LoadsTheFileBesideTheProgram) {
               withList({u"first excluded title", u"second excluded title"}));
 }
 
-TEST(SettingsFile, OnlyAFolderNamedBinIsAnInstalledProgramFolder) {
-    EXPECT_TRUE(SettingsFile::isInstalledProgramFolder("/usr/bin"));
-    EXPECT_TRUE(SettingsFile::isInstalledProgramFolder("/usr/local/bin/"));
-    EXPECT_TRUE(SettingsFile::isInstalledProgramFolder("/home/u/.local/bin"));
-    EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/opt/hovra"));
-    EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/home/u/src/hovra/build/debug"));
-    EXPECT_FALSE(SettingsFile::isInstalledProgramFolder("/usr/binary"));
-}
-
 // --- files that cannot be read ------------------------------------------------------------------
 
 TEST(SettingsFile, FolderAtTheFilesPathGivesDefaultsAndAnError) {

@@ -98,25 +98,21 @@ std::filesystem::path Win32Platform::programFolder() {
     }
 }
 
-ScreenScaleHints Win32Platform::screenScaleHints() {
-    return {};
-}
-
-void Win32Platform::placeWindow(WindowHandle window, const WindowRect& bounds) {
-    SetWindowPos(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)), nullptr, bounds.left,
-                 bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 std::unique_ptr<Platform> createPlatform() {
     return std::make_unique<Win32Platform>();
 }
 
 // Windows always has a desktop to show the strip on.
-std::string platformStartProblem() {
-    return {};
+void Win32Platform::placeWindow(WindowHandle window, const WindowRect& bounds) {
+    ::SetWindowPos(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)), nullptr,
+                   bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 std::string platformStartNotice() {
+    return {};
+}
+
+std::string platformStartProblem() {
     return {};
 }

@@ -21,9 +21,10 @@ public:
     // A named mutex held until this object goes; false when it exists already.
     bool acquireSingleInstance(std::u16string_view name) override;
     std::filesystem::path programFolder() override;
-    // Windows publishes none of the X and toolkit hints: the program runs per-monitor aware
-    // in device pixels and draws the strip at 1x.
-    ScreenScaleHints screenScaleHints() override;
+    // The program is aware of each monitor's DPI, so its rectangles are device pixels and
+    // nothing is scaled for it: no hints.
+    ScreenScaleHints screenScaleHints() override { return {}; }
+    // SetWindowPos without activating or restacking.
     void placeWindow(WindowHandle window, const WindowRect& bounds) override;
 
 private:

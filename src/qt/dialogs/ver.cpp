@@ -1,5 +1,6 @@
 #include "qt/dialogs/ver.h"
 
+#include "core/dialogs/AboutBoxText.h"
 #include "qt/app/ProgramIcon.h"
 #include "qt/controls/ShadoLbl.h"
 #include "qt/dialogs/DialogFrame.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr int ClientWidth = 294;
 constexpr int ClientHeight = 189;
 constexpr int PanelWidth = 281;
+
+QString text(std::u16string_view value) {
+    return QString::fromUtf16(value.data(), static_cast<qsizetype>(value.size()));
+}
 
 void centreText(TShadowLabel& label) {
     label.SetAlignment(TAlignment::taCenter);
@@ -33,7 +38,7 @@ QLabel* makeNoticeLine(const QString& text, QWidget* panel, int top) {
 } // namespace
 
 TAboutBox::TAboutBox(const QString& versionText, QWidget* owner) : QDialog(owner) {
-    DialogFrame::setUp(*this, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), ClientWidth, ClientHeight);
+    DialogFrame::setUp(*this, text(AboutBoxText::Title), ClientWidth, ClientHeight);
     setWindowIcon(::ProgramIcon::icon());
     createControls();
     FormCreate(versionText);
@@ -48,7 +53,7 @@ void TAboutBox::createControls() {
     ProgramIcon->setGeometry(16, 16, 32, 32);
     ProgramIcon->setPixmap(QPixmap::fromImage(::ProgramIcon::image()));
 
-    ShadowLabel1 = new TShadowLabel(QStringLiteral("Hovra"), Panel1);
+    ShadowLabel1 = new TShadowLabel(text(AboutBoxText::ProgramName), Panel1);
     ShadowLabel1->setGeometry(9, 16, 265, 25);
     centreText(*ShadowLabel1);
     ShadowLabel1->setFont(JapaneseFont::gothic(JapaneseFont::FixedGothic, 24, true));
@@ -69,8 +74,8 @@ void TAboutBox::createControls() {
     Version->Highlight().SetOffsetLeft(-1);
     Version->Highlight().SetOffsetTop(-1);
 
-    Label1 = makeNoticeLine(QStringLiteral("Hovra 開発チーム"), Panel1, 88);
-    Label2 = makeNoticeLine(QStringLiteral("フリーソフトウェア"), Panel1, 104);
+    Label1 = makeNoticeLine(text(AboutBoxText::NoticeLine1), Panel1, 88);
+    Label2 = makeNoticeLine(text(AboutBoxText::NoticeLine2), Panel1, 104);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setGeometry(112, 160, 70, 25);
@@ -80,7 +85,7 @@ void TAboutBox::createControls() {
 }
 
 void TAboutBox::FormCreate(const QString& versionText) {
-    Version->SetCaption(QStringLiteral("Version ") + versionText);
+    Version->SetCaption(text(AboutBoxText::versionLine(versionText.toStdU16String())));
 }
 
 void TAboutBox::OKButtonClick() {

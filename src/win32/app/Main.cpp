@@ -1,4 +1,5 @@
 #include "win32/app/Main.h"
+#include "win32/dialogs/ver.h"
 
 #include "core/app/AppIdentity.h"
 #include "core/app/ClockDesign.h"
@@ -252,7 +253,11 @@ MenuCommand TfmHovra::popupMenu() {
 
 void TfmHovra::runSettingsDialog(const std::filesystem::path&) {}
 
-void TfmHovra::runAboutBox() {}
+// Modal over the strip; the clock keeps ticking meanwhile, as its timer runs in this loop too.
+void TfmHovra::runAboutBox() {
+    ShowAboutBox(Handle(), std::wstring_view(reinterpret_cast<const wchar_t*>(PVtmVer.data()),
+                                             PVtmVer.size()));
+}
 
 void TfmHovra::closeWindow() {
     PostMessageW(Handle(), WM_CLOSE, 0, 0);

@@ -1,0 +1,348 @@
+#include "win32/controls/ShadoLbl.h"
+
+#include <vector>
+
+namespace {
+
+std::u16string toU16(const std::wstring& text) {
+    return {text.begin(), text.end()};
+}
+
+const wchar_t* wide(std::u16string_view text) {
+    return reinterpret_cast<const wchar_t*>(text.data());
+}
+
+// A 24-bit off-screen image selected into a memory DC for the duration of one paint.
+class OffscreenImage {
+public:
+    OffscreenImage(HDC reference, int width, int height) : FDc(CreateCompatibleDC(reference)) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        FBitmap = CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        FOld = SelectObject(FDc, FBitmap);
+    }
+    OffscreenImage(const OffscreenImage&) = delete;
+    OffscreenImage& operator=(const OffscreenImage&) = delete;
+    ~OffscreenImage() {
+        SelectObject(FDc, FOld);
+        DeleteObject(FBitmap);
+        DeleteDC(FDc);
+    }
+    HDC Dc() const { return FDc; }
+    bool Valid() const { return FDc != nullptr && FBitmap != nullptr; }
+
+private:
+    HDC FDc;
+    HBITMAP FBitmap = nullptr;
+    HGDIOBJ FOld = nullptr;
+};
+
+void fillSolid(HDC dc, const RECT& r, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+} // namespace
+
+TShadowLabel::TShadowLabel() {
+    FHighlight.SetColor(clWhite);
+    FHighlight.SetOffsetLeft(-1);
+    FHighlight.SetOffsetTop(-1);
+    FHighlight.SetOnChange([this](TShadow&) { Invalidate(); });
+    FShadow.SetOnChange([this](TShadow&) { Invalidate(); });
+}
+
+TShadowLabel::~TShadowLabel() {
+    if (FHandle != nullptr && IsWindow(FHandle)) {
+        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+        DestroyWindow(FHandle);
+    }
+}
+
+void TShadowLabel::RegisterClassOnce() {
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = &TShadowLabel::WindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = ClassName;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+}
+
+HWND TShadowLabel::Create(HWND parent, int left, int top, int width, int height) {
+    RegisterClassOnce();
+    FHandle =
+        CreateWindowExW(0, ClassName, FCaption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                        left, top, width, height, parent, nullptr, GetModuleHandleW(nullptr), this);
+    return FHandle;
+}
+
+LRESULT CALLBACK TShadowLabel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<TShadowLabel*>(create->lpCreateParams);
+        self->FHandle = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TShadowLabel*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT TShadowLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the paint covers the whole client area
+    case WM_NCHITTEST:
+        return HTTRANSPARENT; // a label takes no clicks
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProcW(FHandle, message, wParam, lParam);
+        FCaption = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+        Invalidate();
+        return result;
+    }
+    case WM_ENABLE:
+        Invalidate();
+        return 0;
+    case WM_NCDESTROY: {
+        HWND window = FHandle;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        FHandle = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    default:
+        return DefWindowProcW(FHandle, message, wParam, lParam);
+    }
+}
+
+void TShadowLabel::Invalidate() const {
+    if (FHandle != nullptr) {
+        InvalidateRect(FHandle, nullptr, FALSE);
+    }
+}
+
+template <typename T> void TShadowLabel::Store(T& field, T value) {
+    if (field == value) {
+        return;
+    }
+    field = value;
+    Invalidate();
+}
+
+void TShadowLabel::SetCaption(const std::wstring& value) {
+    if (value == FCaption) {
+        return;
+    }
+    FCaption = value;
+    if (FHandle != nullptr) {
+        SetWindowTextW(FHandle, value.c_str());
+    }
+}
+
+void TShadowLabel::SetFont(HFONT value) {
+    Store(FFont, value);
+}
+void TShadowLabel::SetFontColor(TColor value) {
+    Store(FFontColor, value);
+}
+void TShadowLabel::SetColor(TColor value) {
+    Store(FColor, value);
+}
+void TShadowLabel::SetAlignment(TAlignment value) {
+    Store(FAlignment, value);
+}
+void TShadowLabel::SetLayout(TTextLayout value) {
+    Store(FLayout, value);
+}
+void TShadowLabel::SetWordWrap(bool value) {
+    Store(FWordWrap, value);
+}
+void TShadowLabel::SetShowAccelChar(bool value) {
+    Store(FShowAccelChar, value);
+}
+void TShadowLabel::SetTransparent(bool value) {
+    Store(FTransparent, value);
+}
+void TShadowLabel::SetEllipsis(TEllipsis value) {
+    Store(FEllipsis, value);
+}
+void TShadowLabel::SetGradateVert(bool value) {
+    Store(FGradateVert, value);
+}
+void TShadowLabel::SetGradation(bool value) {
+    Store(FGradation, value);
+}
+void TShadowLabel::SetGradationColor(TColor value) {
+    Store(FGradationColor, value);
+}
+void TShadowLabel::SetTextGradation(TTextGradation value) {
+    Store(FTextGradation, value);
+}
+
+void TShadowLabel::SetTextGradationColor(TColor value) {
+    if (value == FTextGradationColor) {
+        return;
+    }
+    FTextGradationColor = value;
+    if (FTextGradation != TTextGradation::tgNone) {
+        Invalidate();
+    }
+}
+
+void TShadowLabel::SetTextMidColor(TColor value) {
+    if (value == FTextMidColor) {
+        return;
+    }
+    FTextMidColor = value;
+    if (FTextGradation == TTextGradation::tg3Colors) {
+        Invalidate();
+    }
+}
+
+void TShadowLabel::SetHighlight(const TShadow* value) {
+    if (value != nullptr) {
+        FHighlight.Assign(*value);
+        Invalidate();
+    }
+}
+
+void TShadowLabel::SetShadow(const TShadow* value) {
+    if (value != nullptr) {
+        FShadow.Assign(*value);
+        Invalidate();
+    }
+}
+
+bool TShadowLabel::Enabled() const {
+    return FHandle == nullptr || IsWindowEnabled(FHandle) != FALSE;
+}
+
+COLORREF TShadowLabel::ColorToRGB(TColor color) {
+    if (isSystemColor(color)) {
+        return GetSysColor(static_cast<int>(systemColorIndex(color)));
+    }
+    return static_cast<COLORREF>(color) & 0xFFFFFFu;
+}
+
+void TShadowLabel::Paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(FHandle, &ps);
+    RECT client;
+    GetClientRect(FHandle, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    if (width > 0 && height > 0) {
+        if (FFlickerless && !FTransparent) {
+            // Composed in one image and copied in one step, so no layer ever shows alone.
+            OffscreenImage image(dc, width, height);
+            if (image.Valid()) {
+                PaintTo(image.Dc(), width, height);
+                BitBlt(dc, 0, 0, width, height, image.Dc(), 0, 0, SRCCOPY);
+            }
+        } else {
+            PaintTo(dc, width, height);
+        }
+    }
+    EndPaint(FHandle, &ps);
+}
+
+void TShadowLabel::PaintTo(HDC dc, int width, int height) const {
+    namespace Model = ShadowLabelModel;
+    const std::u16string text = Model::paintedText(toU16(FCaption), FShowAccelChar);
+    const UINT format = Model::formatWord(FAlignment, FWordWrap, FShowAccelChar, FEllipsis);
+    const RECT client{0, 0, width, height};
+
+    if (!FTransparent) {
+        PaintBackground(dc, client);
+    }
+    HGDIOBJ oldFont = SelectObject(dc, FFont != nullptr ? static_cast<HGDIOBJ>(FFont)
+                                                        : GetStockObject(DEFAULT_GUI_FONT));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+
+    // DrawTextW shortens with the ellipsis flags itself, so the text goes in whole.
+    std::wstring measured(wide(text), text.size());
+    RECT bounds = client;
+    DrawTextExW(dc, measured.data(), static_cast<int>(measured.size()), &bounds,
+                format | Model::Format::CalcRect, nullptr);
+    RECT r = client;
+    OffsetRect(&r, 0, Model::layoutShift(FLayout, height, bounds.bottom - bounds.top));
+    RECT rs = r;
+    OffsetRect(&rs, FShadow.OffsetLeft(), FShadow.OffsetTop());
+    RECT rh = r;
+    OffsetRect(&rh, FHighlight.OffsetLeft(), FHighlight.OffsetTop());
+
+    const bool enabled = Enabled();
+    const TColor textColour = enabled ? FFontColor : clBtnShadow;
+    const TColor shadowColour = enabled ? FShadow.Color() : clGray;
+    const TColor highlightColour = enabled ? FHighlight.Color() : clBtnHighlight;
+    const auto draw = [&](RECT box, TColor colour) {
+        SetTextColor(dc, ColorToRGB(colour));
+        DrawTextW(dc, wide(text), static_cast<int>(text.size()), &box, format);
+    };
+    if (FShadow.Visible()) {
+        draw(rs, shadowColour);
+    }
+    if (FHighlight.Visible()) {
+        draw(rh, highlightColour);
+    }
+    if (Model::isGradientText(FTextGradation, text)) {
+        PaintGradientText(dc, r, format, text);
+    } else {
+        draw(r, textColour);
+    }
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, oldFont);
+}
+
+void TShadowLabel::PaintBackground(HDC dc, const RECT& r) const {
+    if (!FGradation) {
+        fillSolid(dc, r, ColorToRGB(FColor));
+        return;
+    }
+    // One line of each step, across or down the rectangle.
+    const int count = FGradateVert ? r.bottom - r.top : r.right - r.left;
+    const std::vector<TColor> steps =
+        ShadowLabelModel::gradientSteps(static_cast<TColor>(ColorToRGB(FGradationColor)),
+                                        static_cast<TColor>(ColorToRGB(FColor)), count);
+    for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
+        const RECT line = FGradateVert ? RECT{r.left, r.top + i, r.right, r.top + i + 1}
+                                       : RECT{r.left + i, r.top, r.left + i + 1, r.bottom};
+        fillSolid(dc, line, static_cast<COLORREF>(steps[static_cast<std::size_t>(i)]));
+    }
+}
+
+void TShadowLabel::PaintGradientText(HDC dc, RECT r, UINT format,
+                                     const std::u16string& text) const {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const std::vector<ShadowLabelModel::ColouredPiece> pieces =
+        ShadowLabelModel::colourPieces(ShadowLabelModel::gradationRuns(
+            text, FTextGradation, static_cast<TColor>(ColorToRGB(FFontColor)),
+            static_cast<TColor>(ColorToRGB(FTextMidColor)),
+            static_cast<TColor>(ColorToRGB(FTextGradationColor))));
+    // Piece after piece from the left edge, each in a box of its own width.
+    for (const ShadowLabelModel::ColouredPiece& piece : pieces) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide(piece.text), static_cast<int>(piece.text.size()), &size);
+        r.right = r.left + size.cx - metrics.tmOverhang;
+        SetTextColor(dc, static_cast<COLORREF>(piece.colour));
+        DrawTextW(dc, wide(piece.text), static_cast<int>(piece.text.size()), &r, format);
+        r.left = r.right;
+    }
+}
