@@ -158,3 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(GradationColours, ShowOnlyWhereTheGradationUsesThem) {
+    using ShadowLabelModel::gradationColourShows;
+    using ShadowLabelModel::midColourShows;
+    EXPECT_FALSE(gradationColourShows(TTextGradation::tgNone));
+    EXPECT_TRUE(gradationColourShows(TTextGradation::tg2Colors));
+    EXPECT_TRUE(gradationColourShows(TTextGradation::tg3Colors));
+    EXPECT_FALSE(midColourShows(TTextGradation::tgNone));
+    EXPECT_FALSE(midColourShows(TTextGradation::tg2Colors));
+    EXPECT_TRUE(midColourShows(TTextGradation::tg3Colors));
+}
+
+} // namespace

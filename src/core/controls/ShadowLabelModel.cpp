@@ -158,4 +158,12 @@ std::vector<ColouredPiece> colourPieces(const std::vector<GradationRun>& runs) {
     return result;
 }
 
+bool gradationColourShows(TTextGradation gradation) {
+    return gradation != TTextGradation::tgNone;
+}
+
+bool midColourShows(TTextGradation gradation) {
+    return gradation == TTextGradation::tg3Colors;
+}
+
 } // namespace ShadowLabelModel

@@ -75,4 +75,9 @@ struct ColouredPiece {
 // Each piece of the runs with its colour, left to right.
 std::vector<ColouredPiece> colourPieces(const std::vector<GradationRun>& runs);
 
+// Whether the text's gradation colour, and its middle colour, show in the label's paint: a
+// change of a colour that does not show needs no repaint.
+bool gradationColourShows(TTextGradation gradation);
+bool midColourShows(TTextGradation gradation);
+
 } // namespace ShadowLabelModel

@@ -96,7 +96,7 @@ void TShadowLabel::SetTextGradationColor(TColor value) {
         return;
     }
     FTextGradationColor = value;
-    if (FTextGradation != TTextGradation::tgNone) {
+    if (ShadowLabelModel::gradationColourShows(FTextGradation)) {
         update();
     }
 }
@@ -106,7 +106,7 @@ void TShadowLabel::SetTextMidColor(TColor value) {
         return;
     }
     FTextMidColor = value;
-    if (FTextGradation == TTextGradation::tg3Colors) {
+    if (ShadowLabelModel::midColourShows(FTextGradation)) {
         update();
     }
 }

@@ -200,7 +200,7 @@ void TShadowLabel::SetTextGradationColor(TColor value) {
         return;
     }
     FTextGradationColor = value;
-    if (FTextGradation != TTextGradation::tgNone) {
+    if (ShadowLabelModel::gradationColourShows(FTextGradation)) {
         Invalidate();
     }
 }
@@ -210,7 +210,7 @@ void TShadowLabel::SetTextMidColor(TColor value) {
         return;
     }
     FTextMidColor = value;
-    if (FTextGradation == TTextGradation::tg3Colors) {
+    if (ShadowLabelModel::midColourShows(FTextGradation)) {
         Invalidate();
     }
 }
