@@ -25,7 +25,7 @@ COLORREF ColorToRGB(TColor color) {
     return static_cast<COLORREF>(color);
 }
 
-TPanel::TPanel(HWND parent, const RECT& bounds) : FColor(static_cast<TColor>(0x8000000F)) {
+TPanel::TPanel(HWND parent, const RECT& bounds) : FColor(clBtnFace) {
     CreateHandle(ClassName, CS_DBLCLKS, 0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent, bounds);
 }
 
