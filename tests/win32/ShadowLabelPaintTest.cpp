@@ -1,5 +1,6 @@
 // The shadow label drawn into a memory image: its layers land at their offsets in their colours.
 #include "Bitmap24.h"
+#include "win32/controls/GdiColor.h"
 #include "win32/controls/JapaneseFont.h"
 #include "win32/controls/ShadoLbl.h"
 
@@ -102,8 +103,8 @@ TEST_F(ShadowLabelPaint, GradientBackgroundRunsFromTheGradationColourToTheColour
 }
 
 TEST_F(ShadowLabelPaint, SystemColoursAreResolvedFromThePalette) {
-    EXPECT_EQ(TShadowLabel::ColorToRGB(clBtnFace), GetSysColor(COLOR_BTNFACE));
-    EXPECT_EQ(TShadowLabel::ColorToRGB(clBlue), RGB(0, 0, 255));
+    EXPECT_EQ(ColorToRGB(clBtnFace), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(ColorToRGB(clBlue), RGB(0, 0, 255));
 }
 
 } // namespace

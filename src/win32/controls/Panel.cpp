@@ -18,13 +18,6 @@ void FillSolid(HDC canvas, const RECT& area, COLORREF color) {
 
 } // namespace
 
-COLORREF ColorToRGB(TColor color) {
-    if (color < 0) {
-        return GetSysColor(color & 0xFF);
-    }
-    return static_cast<COLORREF>(color);
-}
-
 TPanel::TPanel(HWND parent, const RECT& bounds) : FColor(clBtnFace) {
     CreateHandle(ClassName, CS_DBLCLKS, 0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent, bounds);
 }

@@ -2,6 +2,7 @@
 
 #include "core/app/ClockWindowHost.h"
 #include "core/controls/TColor.h"
+#include "win32/controls/GdiColor.h"
 #include "win32/controls/WinControl.h"
 
 #include <functional>
@@ -46,6 +47,3 @@ private:
     TBevel FBevelInner = TBevel::bvNone;
     std::vector<TGraphicControl*> FControls;
 };
-
-// A colour as GDI takes it: system colours resolved through GetSysColor.
-COLORREF ColorToRGB(TColor color);

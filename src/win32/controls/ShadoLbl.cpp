@@ -1,4 +1,5 @@
 #include "win32/controls/ShadoLbl.h"
+#include "win32/controls/GdiColor.h"
 
 #include <vector>
 
@@ -231,13 +232,6 @@ void TShadowLabel::SetShadow(const TShadow* value) {
 
 bool TShadowLabel::Enabled() const {
     return FHandle == nullptr || IsWindowEnabled(FHandle) != FALSE;
-}
-
-COLORREF TShadowLabel::ColorToRGB(TColor color) {
-    if (isSystemColor(color)) {
-        return GetSysColor(static_cast<int>(systemColorIndex(color)));
-    }
-    return static_cast<COLORREF>(color) & 0xFFFFFFu;
 }
 
 void TShadowLabel::Paint() {

@@ -52,9 +52,6 @@ public:
     // height). The window's own painting composes it off screen with this.
     void PaintTo(HDC dc, int width, int height) const;
 
-    // A colour resolved to RGB, system colours from the system's palette.
-    static COLORREF ColorToRGB(TColor color);
-
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static void RegisterClassOnce();
