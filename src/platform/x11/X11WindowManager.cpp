@@ -1,4 +1,5 @@
 #include "platform/x11/X11WindowManager.h"
+#include "platform/x11/XcbScreen.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -47,20 +48,12 @@ constexpr std::uint32_t TextLongs = 1024;
 
 X11WindowManager::X11WindowManager(const char* display, WindowManagerConfig config)
     : FConfig(std::move(config)) {
-    int screenNumber = 0;
-    FConnection =
-        xcb_connect(display != nullptr && display[0] != '\0' ? display : nullptr, &screenNumber);
-    if (xcb_connection_has_error(FConnection) != 0) {
+    const XcbScreen screen = connectToScreen(display);
+    FConnection = screen.connection;
+    if (screen.root == XCB_NONE) {
         return;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
-        xcb_screen_next(&screens);
-    }
-    if (screens.rem == 0) {
-        return;
-    }
-    FRoot = screens.data->root;
+    FRoot = screen.root;
     const std::pair<xcb_atom_t*, const char*> atoms[] = {{&FCheck, "_NET_SUPPORTING_WM_CHECK"},
                                                          {&FNetWmName, "_NET_WM_NAME"},
                                                          {&FUtf8, "UTF8_STRING"},

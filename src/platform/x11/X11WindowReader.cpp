@@ -1,4 +1,5 @@
 #include "platform/x11/X11WindowReader.h"
+#include "platform/x11/XcbScreen.h"
 
 #include "platform/x11/CompoundText.h"
 #include "platform/x11/TitleText.h"
@@ -82,20 +83,12 @@ struct X11WindowReader::Properties {
 };
 
 X11WindowReader::X11WindowReader(const char* display) {
-    int screenNumber = 0;
-    FConnection =
-        xcb_connect(display != nullptr && display[0] != '\0' ? display : nullptr, &screenNumber);
-    if (xcb_connection_has_error(FConnection) != 0) {
+    const XcbScreen screen = connectToScreen(display);
+    FConnection = screen.connection;
+    if (screen.root == XCB_NONE) {
         return;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
-        xcb_screen_next(&screens);
-    }
-    if (screens.rem == 0) {
-        return;
-    }
-    FRoot = screens.data->root;
+    FRoot = screen.root;
     constexpr std::string_view CompoundTextName = "COMPOUND_TEXT";
     const auto compound =
         xcb_intern_atom(FConnection, 0, static_cast<std::uint16_t>(CompoundTextName.size()),
