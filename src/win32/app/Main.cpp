@@ -17,8 +17,10 @@
 namespace {
 
 constexpr wchar_t ClassName[] = L"TfmHovra";
-// The timer tmTime and the message that shows a load's problems after the running handler.
+// The timers (tmTime, and the one-shot one of the follow steps) and the message that shows a
+// load's problems after the running handler.
 constexpr UINT_PTR tmTime = 1;
+constexpr UINT_PTR FollowTimer = 2;
 constexpr UINT WM_SHOWPROBLEMS = WM_APP + 1;
 
 RECT clientOf(HWND window) {
@@ -47,6 +49,7 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
 
 TfmHovra::~TfmHovra() {
     KillTimer(Handle(), tmTime);
+    KillTimer(Handle(), FollowTimer);
     bmplblDateTime.reset();
     if (pmMain != nullptr) {
         DestroyMenu(pmMain);
@@ -97,6 +100,9 @@ LRESULT TfmHovra::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == tmTime) {
             tmTimeTimer();
+        } else if (wParam == FollowTimer) {
+            KillTimer(Handle(), FollowTimer);
+            FController.follow();
         }
         return 0;
     case WM_SHOWPROBLEMS:
@@ -212,6 +218,16 @@ void TfmHovra::startTickTimer(std::chrono::milliseconds delay) {
     const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(
         delay.count(), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     SetTimer(Handle(), tmTime, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void TfmHovra::stopFollowTimer() {
+    KillTimer(Handle(), FollowTimer);
+}
+
+void TfmHovra::startFollowTimer(std::chrono::milliseconds delay) {
+    const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(
+        delay.count(), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    SetTimer(Handle(), FollowTimer, static_cast<UINT>(milliseconds), nullptr);
 }
 
 bool TfmHovra::loadGlyphPicture(const std::filesystem::path& file, std::u16string& why) {

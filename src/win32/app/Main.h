@@ -67,6 +67,8 @@ private:
     void showStripOnTop() override;
     void stopTickTimer() override;
     void startTickTimer(std::chrono::milliseconds delay) override;
+    void stopFollowTimer() override;
+    void startFollowTimer(std::chrono::milliseconds delay) override;
     bool loadGlyphPicture(const std::filesystem::path& file, std::u16string& why) override;
     void showLoadProblems(std::u16string_view message) override;
     MenuCommand popupMenu() override;
