@@ -113,6 +113,28 @@ TEST_F(WineClockTest, HidesOverExcludedTitlesAndItsOwnWindowAndFollowsTheFocus) 
     EXPECT_TRUE(clock->running());
 }
 
+// Each move is followed well inside the second a tick would take: the strip follows the
+// system's window events, not the ticks. (Wine 8 raises no such event for a move itself;
+// the probe raises the one Windows raises.)
+TEST_F(WineClockTest, FollowsMovesAndResizesBetweenTicks) {
+    const ProbeWindow editor = openWindow("Follow test", 100, 100, 600, 300);
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(editor, 60s)) << clock->output();
+    const int places[][4] = {{180, 140, 600, 300},
+                             {40, 260, 520, 280},
+                             {260, 60, 700, 320},
+                             {120, 200, 480, 240},
+                             {60, 80, 640, 300}};
+    for (const auto& place : places) {
+        const std::optional<int> followed =
+            moveWindow("Follow test", place[0], place[1], place[2], place[3]);
+        ASSERT_TRUE(followed) << "not followed to " << place[0] << "," << place[1];
+        EXPECT_LT(*followed, 500) << "followed only after " << *followed << " ms";
+    }
+    keepScreenshot();
+    EXPECT_TRUE(clock->running());
+}
+
 TEST_F(WineClockTest, RightClickOpensTheMenuAndADoubleClickEndsWithStatusZero) {
     const ProbeWindow editor = openWindow("Menu test", 100, 100, 640, 320);
     auto clock = startClock();

@@ -105,6 +105,21 @@ bool WineSession::activateClass(const std::string& windowClass) {
     return probe({"activate-class", windowClass}) == 0;
 }
 
+std::optional<int> WineSession::moveWindow(const std::string& title, int x, int y, int width,
+                                           int height) {
+    std::string output;
+    const std::optional<int> status = probe({"move", title, std::to_string(x), std::to_string(y),
+                                             std::to_string(width), std::to_string(height)},
+                                            &output);
+    std::istringstream words(output);
+    std::string word;
+    int milliseconds = 0;
+    if (status == 0 && words >> word >> milliseconds && word == "followed") {
+        return milliseconds;
+    }
+    return std::nullopt;
+}
+
 WineSession::DesktopState WineSession::state() {
     std::string output;
     EXPECT_EQ(probe({"state"}, &output), 0) << output;

@@ -46,6 +46,9 @@ protected:
     bool activate(const std::string& title);
     bool activateClass(const std::string& windowClass);
     DesktopState state();
+    // Moves and sizes the window titled `title`; the milliseconds the probe measured until the
+    // strip stood at the formula's place over it, or nothing when it did not within 3 s.
+    std::optional<int> moveWindow(const std::string& title, int x, int y, int width, int height);
 
     // hovra.exe from the program folder under Wine; its output kept beside it.
     std::unique_ptr<ChildProcess> startClock();

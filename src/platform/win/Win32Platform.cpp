@@ -3,6 +3,7 @@
 #include "platform/win/Win32WindowReader.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,9 +26,31 @@ LocalTime toLocalTime(const SYSTEMTIME& local) {
         local.wMinute, local.wSecond, local.wDayOfWeek + 1}; // SYSTEMTIME counts Sunday as 0
 }
 
+// The one platform whose hooks are set: a window-event callback carries no pointer of its own.
+Win32Platform* HookedPlatform = nullptr;
+
+// The events that move, resize, rename, show, hide or replace the foreground window.
+constexpr std::pair<DWORD, DWORD> WatchedEvents[] = {
+    {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},
+    {EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZEEND},
+    {EVENT_OBJECT_SHOW, EVENT_OBJECT_HIDE},
+    {EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_NAMECHANGE},
+};
+
+// A window event that can change where the strip stands: the foreground changed, or the
+// foreground window itself (not a caret, a cursor or a control in it) changed.
+bool concernsForeground(DWORD event, HWND window, LONG object, LONG child) {
+    if (event == EVENT_SYSTEM_FOREGROUND) {
+        return true;
+    }
+    return object == OBJID_WINDOW && child == CHILDID_SELF && window != nullptr &&
+           window == GetForegroundWindow();
+}
+
 } // namespace
 
 Win32Platform::~Win32Platform() {
+    Unhook();
     if (FMutex != nullptr) {
         ReleaseMutex(FMutex);
         CloseHandle(FMutex);
@@ -115,4 +138,39 @@ std::string platformStartNotice() {
 
 std::string platformStartProblem() {
     return {};
+}
+
+void Win32Platform::watchWindowChanges(std::function<void()> changed) {
+    Unhook();
+    FChanged = std::move(changed);
+    if (!FChanged) {
+        return;
+    }
+    HookedPlatform = this;
+    for (const auto& [first, last] : WatchedEvents) {
+        if (const HWINEVENTHOOK hook =
+                SetWinEventHook(first, last, nullptr, &Win32Platform::OnWinEvent, 0, 0,
+                                WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS)) {
+            FHooks.push_back(hook);
+        }
+    }
+}
+
+void Win32Platform::Unhook() {
+    for (const HWINEVENTHOOK hook : FHooks) {
+        UnhookWinEvent(hook);
+    }
+    FHooks.clear();
+    if (HookedPlatform == this) {
+        HookedPlatform = nullptr;
+    }
+}
+
+void CALLBACK Win32Platform::OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object,
+                                        LONG child, DWORD, DWORD) {
+    Win32Platform* platform = HookedPlatform;
+    if (platform != nullptr && platform->FChanged &&
+        concernsForeground(event, window, object, child)) {
+        platform->FChanged();
+    }
 }

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <vector>
+
 // The clock's system services on Windows: the Win32 calls the clock's rules are written in.
 class Win32Platform final : public Platform {
 public:
@@ -26,7 +29,17 @@ public:
     ScreenScaleHints screenScaleHints() override { return {}; }
     // SetWindowPos without activating or restacking.
     void placeWindow(WindowHandle window, const WindowRect& bounds) override;
+    // Out-of-context window-event hooks: the foreground's changes reach the calling thread
+    // through its message loop. Other programs' windows only; the strip's own moves are not
+    // reported back.
+    void watchWindowChanges(std::function<void()> changed) override;
 
 private:
+    static void CALLBACK OnWinEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
+                                    LONG child, DWORD thread, DWORD time);
+    void Unhook();
+
     HANDLE FMutex = nullptr;
+    std::function<void()> FChanged;
+    std::vector<HWINEVENTHOOK> FHooks;
 };

@@ -9,6 +9,10 @@
 //   wine_probe activate-class CLASS            the same, by window class
 //   wine_probe state                           prints "foreground HWND TITLE" and "menus N"
 //                                              (popup menus shown now)
+//   wine_probe move TITLE X Y WIDTH HEIGHT     moves and sizes the window of that title, then
+//                                              waits up to 3 s for the clock's strip to stand
+//                                              in its title bar at the formula's place and
+//                                              prints "followed MILLISECONDS"
 // Exit status 0 when done, 1 when the window was not found or did not come to the front, 2
 // on a wrong command line.
 #include <windows.h>
@@ -116,6 +120,47 @@ int reportState() {
     return 0;
 }
 
+// Where the formula puts the strip's right edge and top over a captioned window with four
+// caption buttons, as the probe's windows have.
+bool stripStandsOver(HWND window) {
+    const HWND strip = FindWindowW(L"TfmHovra", nullptr);
+    RECT target{};
+    RECT placed{};
+    if (strip == nullptr || !IsWindowVisible(strip) || !GetWindowRect(window, &target) ||
+        !GetWindowRect(strip, &placed)) {
+        return false;
+    }
+    const int frame = GetSystemMetrics(SM_CYFRAME);
+    return placed.right == target.right - frame - 4 * GetSystemMetrics(SM_CXSIZE) - 2 &&
+           placed.top == target.top + frame;
+}
+
+// Timed in this process, so that what it measures is the clock's reaction alone.
+int moveAndWait(const std::wstring& title, int x, int y, int width, int height) {
+    const HWND window = FindWindowW(nullptr, title.c_str());
+    if (window == nullptr) {
+        return 1;
+    }
+    LARGE_INTEGER frequency{}, start{}, now{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // What Windows raises for a move; Wine 8 does not, and delivers it when it is raised.
+    NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+    for (;;) {
+        QueryPerformanceCounter(&now);
+        const long long elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+        if (stripStandsOver(window)) {
+            say("followed " + std::to_string(elapsed));
+            return 0;
+        }
+        if (elapsed > 3000) {
+            return 1;
+        }
+        Sleep(1);
+    }
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -131,11 +176,14 @@ int wmain(int argc, wchar_t** argv) {
         const HWND window = FindWindowW(argv[2], nullptr);
         return window != nullptr && bringToFront(window) ? 0 : 1;
     }
+    if (command == L"move" && argc == 7) {
+        return moveAndWait(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]));
+    }
     if (command == L"state" && argc == 2) {
         return reportState();
     }
     std::fputs("usage: wine_probe window TITLE X Y W H | activate TITLE | activate-class CLASS | "
-               "state\n",
+               "move TITLE X Y W H | state\n",
                stderr);
     return 2;
 }
