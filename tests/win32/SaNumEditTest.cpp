@@ -1,0 +1,444 @@
+// The numeric edit as a user meets it in a dialog: keys posted to its window and translated by
+// the dialog's own message loop, the real clipboard, the system caret, the input method's
+// context, and its pixels as it paints them.
+#include "win32/controls/SaNumEdit.h"
+#include "Bitmap24.h"
+#include "win32/controls/JapaneseFont.h"
+
+#include <gtest/gtest.h>
+
+#include <imm.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int OtherId = 101;
+
+// What the dialog was told.
+int okCommands = 0;
+
+INT_PTR CALLBACK dialogProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        ++okCommands;
+        return TRUE;
+    }
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// An empty modeless dialog from an in-memory template.
+HWND createDialog() {
+    struct alignas(4) Template {
+        DLGTEMPLATE header;
+        WORD menu;
+        WORD windowClass;
+        WORD title;
+    } dialog{};
+    dialog.header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    dialog.header.cx = 200;
+    dialog.header.cy = 80;
+    return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &dialog.header, nullptr,
+                                      dialogProc, 0);
+}
+
+// The text the clipboard holds, read through the Win32 API.
+std::optional<std::u16string> clipboardText() {
+    if (!OpenClipboard(nullptr)) {
+        return std::nullopt;
+    }
+    std::optional<std::u16string> text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = std::u16string(static_cast<const char16_t*>(GlobalLock(data)));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool putOnClipboard(const std::u16string& text) {
+    if (!OpenClipboard(nullptr)) {
+        return false;
+    }
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(block), text.c_str(), bytes);
+    GlobalUnlock(block);
+    const bool stored = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+    CloseClipboard();
+    return stored;
+}
+
+// The columns that hold a pixel of `ink`: first and last, or nothing.
+struct Columns {
+    int first = -1;
+    int last = -1;
+    bool any() const { return first >= 0; }
+};
+
+Columns inkColumns(const Bitmap24& image, COLORREF ink) {
+    Columns found;
+    for (int x = 0; x < image.Width(); ++x) {
+        for (int y = 0; y < image.Height(); ++y) {
+            if (image.Pixel(x, y) == ink) {
+                if (found.first < 0) {
+                    found.first = x;
+                }
+                found.last = x;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+class NumEdit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        okCommands = 0;
+        dialog = createDialog();
+        ASSERT_NE(dialog, nullptr);
+        // Plain pixels: every text pixel is exactly the text colour.
+        font = JapaneseFont::create(JapaneseFont::Kind::Fixed, 16, false, NONANTIALIASED_QUALITY);
+        edit = std::make_unique<TSaNumEdit>(dialog, RECT{10, 10, 131, 30});
+        edit->SetFont(font);
+        other = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                10, 40, 120, 22, dialog, reinterpret_cast<HMENU>(OtherId),
+                                GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(other, nullptr);
+        SetForegroundWindow(dialog);
+        drain();
+    }
+
+    void TearDown() override {
+        edit.reset();
+        DestroyWindow(dialog);
+        DeleteObject(font);
+        drain();
+    }
+
+    // Runs the dialog's message loop until its queue is empty.
+    void drain() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!IsDialogMessageW(dialog, &message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+    }
+
+    // Runs the message loop until `condition` holds or the deadline passes.
+    bool pumpUntil(const std::function<bool()>& condition) {
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < end) {
+            drain();
+            if (condition()) {
+                return true;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        return condition();
+    }
+
+    void focusEdit() {
+        edit->SetFocus();
+        ASSERT_TRUE(pumpUntil([&] { return GetFocus() == edit->Handle(); }));
+    }
+
+    // A key pressed and released on the focused window, with Ctrl or Shift held, as the
+    // keyboard driver posts it; the dialog's loop translates it into characters.
+    void press(WORD key, bool ctrl = false, bool shift = false) {
+        BYTE state[256] = {};
+        GetKeyboardState(state);
+        BYTE held[256];
+        std::memcpy(held, state, sizeof held);
+        const BYTE down = 0x80;
+        held[VK_CONTROL] = held[VK_LCONTROL] = ctrl ? down : 0;
+        held[VK_SHIFT] = held[VK_LSHIFT] = shift ? down : 0;
+        SetKeyboardState(held);
+        const HWND target = GetFocus();
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+        PostMessageW(target, WM_KEYDOWN, key, 1 | scan);
+        drain();
+        PostMessageW(target, WM_KEYUP, key, 1 | scan | 0xC0000000);
+        drain();
+        SetKeyboardState(state);
+    }
+
+    void type(const std::string& keys) {
+        for (char c : keys) {
+            press(static_cast<WORD>(VkKeyScanW(static_cast<wchar_t>(c)) & 0xFF), false,
+                  (VkKeyScanW(static_cast<wchar_t>(c)) & 0x100) != 0);
+        }
+    }
+
+    std::u16string windowText() const {
+        wchar_t buffer[64] = {};
+        const int n = GetWindowTextW(edit->Handle(), buffer, 64);
+        return std::u16string(buffer, buffer + n);
+    }
+
+    RECT client() const {
+        RECT r{};
+        GetClientRect(edit->Handle(), &r);
+        return r;
+    }
+
+    // The client area as the control paints it.
+    std::unique_ptr<Bitmap24> printClient() const {
+        const RECT r = client();
+        auto image = std::make_unique<Bitmap24>(r.right, r.bottom);
+        SendMessageW(edit->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(image->Dc()),
+                     PRF_CLIENT);
+        return image;
+    }
+
+    GUITHREADINFO threadInfo() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetCurrentThreadId(), &info);
+        return info;
+    }
+
+    HWND dialog = nullptr;
+    HWND other = nullptr;
+    HFONT font = nullptr;
+    std::unique_ptr<TSaNumEdit> edit;
+};
+
+TEST_F(NumEdit, TypedKeysFollowTheValueRulesAndBackspaceTakesTheLastCharacter) {
+    edit->SetIntegerLength(3);
+    edit->SetDecimalLength(0);
+    edit->SetMinus(false);
+    int changes = 0;
+    edit->OnChange = [&] { ++changes; };
+    focusEdit();
+
+    type("-1a2.34");
+    EXPECT_EQ(edit->Text(), u"123") << "minus, letters, point and a fourth digit are refused";
+    EXPECT_EQ(windowText(), u"123");
+    EXPECT_EQ(changes, 3);
+
+    press(VK_BACK);
+    EXPECT_EQ(edit->Text(), u"12");
+    press(VK_DELETE);
+    EXPECT_EQ(edit->Text(), u"1");
+    EXPECT_EQ(changes, 5);
+
+    // The window text is the value text, read and written through the window.
+    SetWindowTextW(edit->Handle(), L"045x");
+    EXPECT_EQ(edit->Text(), u"45");
+    edit->SetText(u"12345");
+    EXPECT_EQ(edit->Text(), u"") << "more than three integer digits";
+    edit->SetIntegerLength(9);
+    edit->SetText(u"12345");
+    wchar_t small[4] = {L'x', L'x', L'x', L'x'};
+    EXPECT_EQ(SendMessageW(edit->Handle(), WM_GETTEXT, 4, reinterpret_cast<LPARAM>(small)), 3);
+    EXPECT_EQ(std::wstring(small), L"123");
+    EXPECT_EQ(SendMessageW(edit->Handle(), WM_GETTEXTLENGTH, 0, 0), 5);
+}
+
+TEST_F(NumEdit, SelectAllThenTypingReplacesTheValue) {
+    edit->SetText(u"456");
+    focusEdit();
+    press(VK_RIGHT); // clears the selection the focus made
+    EXPECT_EQ(edit->SelLength(), 0);
+    type("7");
+    EXPECT_EQ(edit->Text(), u"4567");
+
+    press('A', true);
+    EXPECT_NE(edit->SelLength(), 0);
+    type("8");
+    EXPECT_EQ(edit->Text(), u"8");
+    EXPECT_EQ(edit->SelLength(), 0);
+
+    press(VK_RIGHT, false, true); // Shift+Right selects everything too
+    press(VK_BACK);
+    EXPECT_EQ(edit->Text(), u"");
+}
+
+TEST_F(NumEdit, CopyAndPasteGoThroughTheSystemClipboard) {
+    edit->SetText(u"12345");
+    focusEdit();
+    press('A', true);
+    press('C', true);
+    EXPECT_EQ(clipboardText(), std::optional<std::u16string>(u"12345"));
+
+    ASSERT_TRUE(putOnClipboard(u"-9,876.5"));
+    press('V', true); // over the selection: replaces the value
+    EXPECT_EQ(edit->Text(), u"-9876.5");
+    press('V', true); // without one: appended, then filtered as one text
+    EXPECT_EQ(edit->Text(), u"-9876.5");
+
+    press('A', true);
+    press('X', true);
+    EXPECT_EQ(edit->Text(), u"");
+    EXPECT_EQ(clipboardText(), std::optional<std::u16string>(u"-9876.5"));
+    edit->SetImageCopy(true);
+    edit->SetText(u"1234");
+    press('A', true);
+    press('C', true);
+    EXPECT_EQ(clipboardText(), std::optional<std::u16string>(u"1,234")) << "the display text";
+}
+
+TEST_F(NumEdit, TheCaretFollowsTheTypedTextAndLivesWithTheFocus) {
+    edit->SetAlignment(taLeftJustify);
+    focusEdit();
+    GUITHREADINFO info = threadInfo();
+    ASSERT_EQ(info.hwndCaret, edit->Handle());
+    EXPECT_EQ(info.rcCaret.right - info.rcCaret.left, 1);
+    EXPECT_EQ(info.rcCaret.bottom - info.rcCaret.top, edit->FontHeight());
+    // Nothing typed: one pixel left of the empty text rectangle, at the left margin.
+    EXPECT_EQ(info.rcCaret.left, edit->LeftMargin() - 1);
+
+    int before = info.rcCaret.left;
+    for (char digit : std::string("1234")) {
+        type(std::string(1, digit));
+        info = threadInfo();
+        EXPECT_GT(info.rcCaret.left, before) << "after " << digit;
+        before = info.rcCaret.left;
+        // The caret stands just right of the last pixel drawn (past the glyph's right bearing).
+        const Columns ink = inkColumns(*printClient(), RGB(0, 0, 0));
+        ASSERT_TRUE(ink.any());
+        EXPECT_GT(info.rcCaret.left, ink.last);
+        EXPECT_LE(info.rcCaret.left, ink.last + 5);
+    }
+
+    SetFocus(other);
+    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == other; }));
+    EXPECT_NE(threadInfo().hwndCaret, edit->Handle()) << "the caret outlives the focus";
+}
+
+TEST_F(NumEdit, AnInputMethodDisabledLeavesTheWindowWithoutAContext) {
+    edit->SetImeMode(imDisable);
+    focusEdit();
+    HIMC context = ImmGetContext(edit->Handle());
+    EXPECT_EQ(context, nullptr);
+    if (context != nullptr) {
+        ImmReleaseContext(edit->Handle(), context);
+    }
+
+    edit->SetImeMode(imDontCare);
+    context = ImmGetContext(edit->Handle());
+    EXPECT_NE(context, nullptr) << "the default context is not given back";
+    if (context != nullptr) {
+        ImmReleaseContext(edit->Handle(), context);
+    }
+
+    // A full-width digit from the input method counts as the ASCII digit.
+    SendMessageW(edit->Handle(), WM_IME_CHAR, 0xFF17, 1);
+    EXPECT_EQ(edit->Text(), u"7");
+    SendMessageW(edit->Handle(), WM_IME_CHAR, 0xFF0C, 1); // the full-width comma
+    EXPECT_EQ(edit->Text(), u"7");
+}
+
+TEST_F(NumEdit, TheNumberIsDrawnAtTheRightInsideTheMarginOnTheScreenAsInPrint) {
+    edit->SetColor(clWhite);
+    edit->SetFontColor(clBlack);
+    edit->SetText(u"1234");
+    const RECT r = client();
+
+    const auto printed = printClient();
+    EXPECT_EQ(printed->Pixel(0, 0), RGB(255, 255, 255));
+    const Columns ink = inkColumns(*printed, RGB(0, 0, 0));
+    ASSERT_TRUE(ink.any()) << "no text drawn";
+    // The number's rectangle ends one pixel short of the right margin.
+    EXPECT_LE(ink.last, r.right - edit->RightMargin() - 2);
+    EXPECT_GE(ink.last, r.right - edit->RightMargin() - 6);
+    EXPECT_GT(ink.first, r.right / 3) << "not right-aligned";
+
+    // The window's own paint shows the same pixels.
+    RedrawWindow(edit->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Bitmap24 screen(r.right, r.bottom);
+    const auto sameAsPrint = [&] {
+        const HDC window = GetDC(edit->Handle());
+        BitBlt(screen.Dc(), 0, 0, r.right, r.bottom, window, 0, 0, SRCCOPY);
+        ReleaseDC(edit->Handle(), window);
+        const Columns shown = inkColumns(screen, RGB(0, 0, 0));
+        return shown.first == ink.first && shown.last == ink.last;
+    };
+    EXPECT_TRUE(pumpUntil(sameAsPrint));
+
+    // Selected: the number in the highlight text colour on one highlight band.
+    focusEdit();
+    press('A', true);
+    const auto selected = printClient();
+    EXPECT_FALSE(inkColumns(*selected, RGB(0, 0, 0)).any());
+    const Columns band = inkColumns(*selected, GetSysColor(COLOR_HIGHLIGHT));
+    ASSERT_TRUE(band.any()) << "no highlight band";
+    EXPECT_LE(band.first, ink.first);
+    EXPECT_GE(band.last, ink.last);
+    EXPECT_TRUE(inkColumns(*selected, GetSysColor(COLOR_HIGHLIGHTTEXT)).any());
+
+    // Disabled: the disabled colour, whatever the selection.
+    EnableWindow(edit->Handle(), FALSE);
+    edit->SetDisabledColor(clRed);
+    const auto disabled = printClient();
+    EXPECT_FALSE(inkColumns(*disabled, GetSysColor(COLOR_HIGHLIGHT)).any());
+    EXPECT_TRUE(inkColumns(*disabled, RGB(255, 0, 0)).any());
+}
+
+TEST_F(NumEdit, TabLeavesTheEditAndFocusMovesWithTheKeysThatAreSetToMoveIt) {
+    edit->SetText(u"12");
+    focusEdit();
+    EXPECT_NE(edit->SelLength(), 0) << "entering selects everything";
+
+    press(VK_TAB);
+    EXPECT_EQ(GetFocus(), other);
+    EXPECT_EQ(edit->SelLength(), 0) << "leaving clears the selection";
+    press(VK_TAB, false, true);
+    EXPECT_EQ(GetFocus(), edit->Handle());
+
+    // Without EnterFocusMove, Enter is the dialog's.
+    press(VK_RETURN);
+    EXPECT_EQ(okCommands, 1);
+    EXPECT_EQ(GetFocus(), edit->Handle());
+
+    edit->SetEnterFocusMove(true);
+    press(VK_RETURN);
+    EXPECT_TRUE(pumpUntil([&] { return GetFocus() == other; }));
+    EXPECT_EQ(okCommands, 1);
+
+    focusEdit();
+    press(VK_DOWN);
+    EXPECT_EQ(GetFocus(), edit->Handle()) << "arrows move the focus only when set to";
+    edit->SetArrowFocusMove(true);
+    press(VK_DOWN);
+    EXPECT_TRUE(pumpUntil([&] { return GetFocus() == other; }));
+    focusEdit();
+    edit->SetOptions(TSaNumEditOptions{eoArrowDown});
+    press(VK_UP);
+    EXPECT_EQ(GetFocus(), edit->Handle()) << "Up without eoArrowUp";
+}
+
+TEST_F(NumEdit, ADoubleClickSelectsEverythingAndASingleClickClearsIt) {
+    edit->SetText(u"12");
+    SetFocus(other);
+    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == other; }));
+
+    const LPARAM at = MAKELPARAM(60, 8);
+    PostMessageW(edit->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(edit->Handle(), WM_LBUTTONUP, 0, at);
+    drain();
+    EXPECT_EQ(GetFocus(), edit->Handle()) << "a click focuses the edit";
+    EXPECT_EQ(edit->SelLength(), 0) << "a single click clears the selection";
+
+    PostMessageW(edit->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(edit->Handle(), WM_LBUTTONUP, 0, at);
+    drain();
+    EXPECT_NE(edit->SelLength(), 0);
+
+    PostMessageW(edit->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(edit->Handle(), WM_LBUTTONUP, 0, at);
+    drain();
+    EXPECT_EQ(edit->SelLength(), 0);
+}
+
+} // namespace
