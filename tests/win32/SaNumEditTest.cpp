@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -439,6 +441,112 @@ TEST_F(NumEdit, ADoubleClickSelectsEverythingAndASingleClickClearsIt) {
     PostMessageW(edit->Handle(), WM_LBUTTONUP, 0, at);
     drain();
     EXPECT_EQ(edit->SelLength(), 0);
+}
+
+// The built-in menu as a second thread sees it: which items are enabled when it opens; then
+// it presses `key` in it (a mnemonic character, or Escape as a key).
+struct MenuSeen {
+    bool opened = false;
+    std::vector<bool> enabled;
+};
+
+MenuSeen driveMenu(wchar_t key) {
+    MenuSeen seen;
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    HWND menu = nullptr;
+    while (Clock::now() < end) {
+        menu = FindWindowW(L"#32768", nullptr);
+        if (menu != nullptr && IsWindowVisible(menu)) {
+            break;
+        }
+        menu = nullptr;
+        Sleep(10);
+    }
+    if (menu == nullptr) {
+        return seen;
+    }
+    seen.opened = true;
+    const auto items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+    for (int index = 0; index < GetMenuItemCount(items); ++index) {
+        seen.enabled.push_back((GetMenuState(items, static_cast<UINT>(index), MF_BYPOSITION) &
+                                (MF_GRAYED | MF_DISABLED)) == 0);
+    }
+    if (key == VK_ESCAPE) {
+        PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 1);
+    } else {
+        PostMessageW(menu, WM_CHAR, key, 1);
+    }
+    return seen;
+}
+
+TEST_F(NumEdit, TheBuiltInMenuFocusesTheEditAndRunsItsItems) {
+    edit->SetText(u"12");
+    edit->SetAutoSelect(false);
+    SetFocus(other);
+    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == other; }));
+
+    // A right click on the unfocused edit focuses it; entering selects nothing here.
+    MenuSeen seen;
+    std::thread driver([&] { seen = driveMenu(VK_ESCAPE); });
+    const LPARAM at = MAKELPARAM(60, 8);
+    PostMessageW(edit->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(edit->Handle(), WM_RBUTTONUP, 0, at);
+    drain();
+    driver.join();
+    ASSERT_TRUE(seen.opened) << "no menu opened";
+    EXPECT_EQ(GetFocus(), edit->Handle());
+    // Undo, -, Cut, Copy, Paste, Delete, -, Select all: nothing selected, nothing to undo.
+    ASSERT_EQ(seen.enabled.size(), 8u);
+    EXPECT_FALSE(seen.enabled[0]);
+    EXPECT_FALSE(seen.enabled[2]);
+    EXPECT_FALSE(seen.enabled[3]);
+    EXPECT_FALSE(seen.enabled[5]);
+    EXPECT_TRUE(seen.enabled[7]);
+
+    // From the keyboard, over a selection: Delete empties the value, Undo brings it back.
+    press('A', true);
+    for (wchar_t key : {L'd', L'u'}) {
+        std::thread chooser([&] { seen = driveMenu(key); });
+        PostMessageW(edit->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit->Handle()), -1);
+        drain();
+        chooser.join();
+        ASSERT_TRUE(seen.opened);
+        EXPECT_EQ(edit->Text(), key == L'd' ? u"" : u"12");
+    }
+    EXPECT_NE(edit->SelLength(), 0) << "an undo selects everything";
+}
+
+TEST_F(NumEdit, TheFrameAndTheFontChangeAroundTheSameValue) {
+    edit->SetText(u"12");
+    focusEdit();
+    const HWND window = edit->Handle();
+    EXPECT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    // The height follows the font: "M" and the two margins.
+    EXPECT_EQ(client().bottom, edit->FontHeight() + 4);
+
+    edit->SetBorderStyle(bsNone);
+    EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & WS_BORDER, 0);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.bottom - outer.top, edit->FontHeight() + 4) << "no frame around the text";
+    edit->SetCtl3D(false);
+    edit->SetBorderStyle(bsSingle);
+    EXPECT_NE(GetWindowLongW(window, GWL_STYLE) & WS_BORDER, 0);
+    EXPECT_EQ(edit->Text(), u"12");
+    EXPECT_NE(edit->SelLength(), 0) << "the selection is kept";
+
+    // A bold font while focused: a two-pixel caret of the new height.
+    HFONT bold = JapaneseFont::create(JapaneseFont::Kind::Fixed, 24, true, NONANTIALIASED_QUALITY);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
+    const GUITHREADINFO info = threadInfo();
+    EXPECT_EQ(info.hwndCaret, window);
+    EXPECT_EQ(info.rcCaret.right - info.rcCaret.left, 2);
+    EXPECT_EQ(info.rcCaret.bottom - info.rcCaret.top, edit->FontHeight());
+    EXPECT_GT(edit->FontHeight(), 20);
+    EXPECT_EQ(client().bottom, edit->FontHeight() + 4);
+    edit->SetFont(font);
+    DeleteObject(bold);
 }
 
 } // namespace

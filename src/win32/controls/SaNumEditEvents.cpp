@@ -161,6 +161,7 @@ void TSaNumEdit::PaintWindow() {
 }
 
 void TSaNumEdit::Paint(HDC canvas, const RECT& client) {
+    const int saved = SaveDC(canvas); // a WM_PRINTCLIENT caller gets its DC back as it was
     fillSolid(canvas, client, ColorToRGB(FColor));
     const TSaNumEditPaintPlan plan = FModel->PlanPaint(IsWindowEnabled(Handle()) != FALSE);
     TColor fill = FColor;
@@ -174,13 +175,13 @@ void TSaNumEdit::Paint(HDC canvas, const RECT& client) {
     if (plan.Fill.Width() > 0) {
         fillSolid(canvas, toRect(plan.Fill), ColorToRGB(fill));
     }
-    const HGDIOBJ oldFont = SelectObject(canvas, FFont);
+    SelectObject(canvas, FFont);
     SetBkMode(canvas, TRANSPARENT);
     SetTextColor(canvas, ColorToRGB(ink));
     DrawString(canvas, plan.LeftMark, plan.LeftMarkRect);
     DrawString(canvas, plan.Number, plan.TextRect);
     DrawString(canvas, plan.RightMark, plan.RightMarkRect);
-    SelectObject(canvas, oldFont);
+    RestoreDC(canvas, saved);
 }
 
 void TSaNumEdit::DrawString(HDC canvas, const std::u16string& text, const TRect& rect) const {
