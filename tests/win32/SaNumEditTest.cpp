@@ -329,10 +329,17 @@ TEST_F(NumEdit, AnInputMethodDisabledLeavesTheWindowWithoutAContext) {
 
     edit->SetImeMode(imDontCare);
     context = ImmGetContext(edit->Handle());
-    EXPECT_NE(context, nullptr) << "the default context is not given back";
-    if (context != nullptr) {
-        ImmReleaseContext(edit->Handle(), context);
-    }
+    ASSERT_NE(context, nullptr) << "the default context is not given back";
+    // The composition window follows the caret.
+    type("12");
+    COMPOSITIONFORM place{};
+    ImmGetCompositionWindow(context, &place);
+    const GUITHREADINFO info = threadInfo();
+    EXPECT_EQ(place.dwStyle, static_cast<DWORD>(CFS_POINT));
+    EXPECT_EQ(place.ptCurrentPos.x, info.rcCaret.left);
+    EXPECT_EQ(place.ptCurrentPos.y, info.rcCaret.top);
+    ImmReleaseContext(edit->Handle(), context);
+    edit->SetText(u"");
 
     // A full-width digit from the input method counts as the ASCII digit.
     SendMessageW(edit->Handle(), WM_IME_CHAR, 0xFF17, 1);
@@ -547,6 +554,16 @@ TEST_F(NumEdit, TheFrameAndTheFontChangeAroundTheSameValue) {
     EXPECT_EQ(client().bottom, edit->FontHeight() + 4);
     edit->SetFont(font);
     DeleteObject(bold);
+}
+
+TEST_F(NumEdit, TheObjectOutlivesItsWindow) {
+    edit->SetText(u"12");
+    DestroyWindow(dialog);
+    dialog = nullptr;
+    EXPECT_EQ(edit->Handle(), nullptr);
+    edit->SetText(u"345");
+    edit->SetBorderStyle(bsNone);
+    EXPECT_EQ(edit->Text(), u"345");
 }
 
 } // namespace

@@ -180,7 +180,9 @@ void TSaNumEdit::SetClientHeight(int newHeight) {
 }
 
 void TSaNumEdit::Invalidate() {
-    InvalidateRect(Handle(), nullptr, FALSE);
+    if (Handle() != nullptr) { // a null window would stand for every window on the screen
+        InvalidateRect(Handle(), nullptr, FALSE);
+    }
 }
 
 bool TSaNumEdit::Focused() const {
