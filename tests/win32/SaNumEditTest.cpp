@@ -104,19 +104,25 @@ class NumEdit : public ::testing::Test {
 protected:
     void SetUp() override {
         okCommands = 0;
-        dialog = createDialog();
+        dialog = createForm();
         ASSERT_NE(dialog, nullptr);
+        const HWND parent = controlParent();
         // Plain pixels: every text pixel is exactly the text colour.
         font = JapaneseFont::create(JapaneseFont::Kind::Fixed, 16, false, NONANTIALIASED_QUALITY);
-        edit = std::make_unique<TSaNumEdit>(dialog, RECT{10, 10, 131, 30});
+        edit = std::make_unique<TSaNumEdit>(parent, RECT{10, 10, 131, 30});
         edit->SetFont(font);
         other = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                                10, 40, 120, 22, dialog, reinterpret_cast<HMENU>(OtherId),
+                                10, 40, 120, 22, parent, reinterpret_cast<HMENU>(OtherId),
                                 GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(other, nullptr);
         SetForegroundWindow(dialog);
         drain();
     }
+
+    // The top-level window whose message loop the test runs, and the window that holds the
+    // edit and the control after it.
+    virtual HWND createForm() { return createDialog(); }
+    virtual HWND controlParent() { return dialog; }
 
     void TearDown() override {
         edit.reset();
@@ -564,6 +570,46 @@ TEST_F(NumEdit, TheObjectOutlivesItsWindow) {
     edit->SetText(u"345");
     edit->SetBorderStyle(bsNone);
     EXPECT_EQ(edit->Text(), u"345");
+}
+
+// A plain top-level window that runs IsDialogMessage in its loop, with the edit in a nested
+// group after a button, as a hand-made form holds it.
+class NumEditInPlainWindow : public NumEdit {
+protected:
+    HWND createForm() override {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"NumEditTestForm";
+        RegisterClassW(&wc);
+        const HWND form = CreateWindowExW(WS_EX_CONTROLPARENT, wc.lpszClassName, L"form",
+                                          WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 160,
+                                          nullptr, nullptr, wc.hInstance, nullptr);
+        first = CreateWindowExW(0, L"BUTTON", L"first", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 160, 10,
+                                80, 24, form, nullptr, wc.hInstance, nullptr);
+        group = CreateWindowExW(WS_EX_CONTROLPARENT, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0,
+                                150, 100, form, nullptr, wc.hInstance, nullptr);
+        return form;
+    }
+    HWND controlParent() override { return group; }
+
+    HWND first = nullptr;
+    HWND group = nullptr;
+};
+
+TEST_F(NumEditInPlainWindow, TheKeysMoveTheFocusThroughANestedGroupInTabOrder) {
+    focusEdit();
+    press(VK_TAB);
+    EXPECT_EQ(GetFocus(), other);
+    press(VK_TAB, false, true);
+    EXPECT_EQ(GetFocus(), edit->Handle());
+
+    edit->SetArrowFocusMove(true);
+    press(VK_DOWN);
+    EXPECT_TRUE(pumpUntil([&] { return GetFocus() == other; }));
+    focusEdit();
+    press(VK_UP);
+    EXPECT_TRUE(pumpUntil([&] { return GetFocus() == first; }));
 }
 
 } // namespace
