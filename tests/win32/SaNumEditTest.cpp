@@ -433,7 +433,7 @@ TEST_F(NumEdit, TabLeavesTheEditAndFocusMovesWithTheKeysThatAreSetToMoveIt) {
     EXPECT_EQ(GetFocus(), edit->Handle()) << "Up without eoArrowUp";
 }
 
-TEST_F(NumEdit, ADoubleClickSelectsEverythingAndASingleClickClearsIt) {
+TEST_F(NumEdit, ADoubleClickOrADragSelectsEverythingAndASingleClickClearsIt) {
     edit->SetText(u"12");
     SetFocus(other);
     ASSERT_TRUE(pumpUntil([&] { return GetFocus() == other; }));
@@ -454,6 +454,15 @@ TEST_F(NumEdit, ADoubleClickSelectsEverythingAndASingleClickClearsIt) {
     PostMessageW(edit->Handle(), WM_LBUTTONUP, 0, at);
     drain();
     EXPECT_EQ(edit->SelLength(), 0);
+    // Dragging with the left button down across the number's columns selects it.
+    const RECT r = client();
+    const LPARAM overNumber = MAKELPARAM(r.right - 6, 8);
+    PostMessageW(edit->Handle(), WM_MOUSEMOVE, 0, overNumber);
+    drain();
+    EXPECT_EQ(edit->SelLength(), 0) << "a move without the button";
+    PostMessageW(edit->Handle(), WM_MOUSEMOVE, MK_LBUTTON, overNumber);
+    drain();
+    EXPECT_NE(edit->SelLength(), 0);
 }
 
 // The built-in menu as a second thread sees it: which items are enabled when it opens; then
