@@ -43,6 +43,9 @@ void TClickCheckBox::SetFont(HFONT font) {
 }
 
 void TClickCheckBox::UserToggle() {
+    if (!Enabled()) {
+        return;
+    }
     FChecked = !FChecked;
     InvalidateRect(Handle(), nullptr, TRUE);
     UpdateWindow(Handle());

@@ -127,6 +127,18 @@ HWND TfmSetting::CreateChild(const wchar_t* className, const std::wstring& text,
     return child;
 }
 
+HWND TfmSetting::CreateLabel(const std::wstring& text, DWORD style, RECT r, HWND parent) {
+    // A label is never narrower than its text in the font this system gives.
+    HDC dc = GetDC(parent);
+    const HGDIOBJ old = SelectObject(dc, FFont);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(parent, dc);
+    r.right = std::max(r.right, r.left + extent.cx);
+    return CreateChild(L"STATIC", text, style | SS_NOPREFIX, 0, r, parent, -1);
+}
+
 void TfmSetting::CreateControls() {
     // Created in tab order: in the window the display group, the button panel, the list group;
     // inside each its controls in their order, the labels last.
@@ -178,12 +190,9 @@ void TfmSetting::CreateDisplayGroup() {
         FModel.setSwitch(DisplaySwitch::Seconds, cboxSecDisp->Checked());
     };
 
-    Label2 = CreateChild(L"STATIC", L"ビットマップフォント", SS_NOPREFIX, 0,
-                         bounds(25, 120, 96, 12), group, -1);
-    Label3 = CreateChild(L"STATIC", L"表示領域を左に", WS_VISIBLE | SS_NOPREFIX, 0,
-                         bounds(25, 152, 81, 12), group, -1);
-    Label4 = CreateChild(L"STATIC", L"ドットずらして表示", WS_VISIBLE | SS_NOPREFIX, 0,
-                         bounds(185, 152, 91, 12), group, -1);
+    Label2 = CreateLabel(L"ビットマップフォント", 0, bounds(25, 120, 96, 12), group);
+    Label3 = CreateLabel(L"表示領域を左に", WS_VISIBLE, bounds(25, 152, 81, 12), group);
+    Label4 = CreateLabel(L"ドットずらして表示", WS_VISIBLE, bounds(185, 152, 91, 12), group);
 }
 
 void TfmSetting::CreateButtonPanel() {
@@ -215,8 +224,7 @@ void TfmSetting::CreateExclusionGroup() {
                          0, bounds(136, 36, 44, 20), group, btnCanId);
     btnDel = CreateChild(L"BUTTON", L"削除", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | WS_DISABLED,
                          0, bounds(184, 36, 44, 20), group, btnDelId);
-    Label1 = CreateChild(L"STATIC", L"Windowﾀｲﾄﾙ", WS_VISIBLE | SS_NOPREFIX, 0,
-                         bounds(8, 16, 65, 12), group, -1);
+    Label1 = CreateLabel(L"Windowﾀｲﾄﾙ", WS_VISIBLE, bounds(8, 16, 65, 12), group);
 }
 
 void TfmSetting::FormCreate() {

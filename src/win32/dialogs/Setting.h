@@ -78,6 +78,7 @@ private:
     void CreateExclusionGroup();
     HWND CreateChild(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
                      const RECT& bounds, HWND parent, int id);
+    HWND CreateLabel(const std::wstring& text, DWORD style, RECT bounds, HWND parent);
     void RunModalLoop();
     void Close();
 
