@@ -5,6 +5,7 @@
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextCodec.h"
 #include "win32/controls/EllipsEd.h"
+#include "win32/controls/SaNumEdit.h"
 #include "win32/dialogs/ClickCheckBox.h"
 #include "win32/dialogs/DialogPanel.h"
 #include "win32/dialogs/Setting.h"
@@ -237,13 +238,13 @@ TEST_F(SettingDialogTest, OpensWithTheDefaultsLaidOutAndEnterSavesThem) {
         EXPECT_TRUE(dialog.cboxYYYYDisp->Enabled());
         EXPECT_TRUE(dialog.cboxWeekDisp->Checked());
         EXPECT_TRUE(dialog.cboxSecDisp->Checked());
-        EXPECT_EQ(windowText(dialog.edtZure), L"0");
+        EXPECT_EQ(windowText(dialog.edtZure->Handle()), L"0");
         EXPECT_EQ(SendMessageW(dialog.lboxTitle, LB_GETCOUNT, 0, 0), 0);
         EXPECT_FALSE(IsWindowVisible(dialog.edtDigitalFile->Handle()));
         EXPECT_FALSE(IsWindowVisible(dialog.Label2));
         EXPECT_FALSE(IsWindowEnabled(dialog.btnCan));
         EXPECT_FALSE(IsWindowEnabled(dialog.btnDel));
-        EXPECT_TRUE(waitFor([&] { return focusOf(window) == dialog.edtZure; }))
+        EXPECT_TRUE(waitFor([&] { return focusOf(window) == dialog.edtZure->Handle(); }))
             << "the shift edit does not start with the focus";
 
         // Places in the window's client area (the groups at 0, 0 and 0, 209; the panel at
@@ -262,7 +263,7 @@ TEST_F(SettingDialogTest, OpensWithTheDefaultsLaidOutAndEnterSavesThem) {
             {dialog.cboxWeekDisp->Handle(), {24, 46, 144, 66}, L"曜日を表示"},
             {dialog.cboxSecDisp->Handle(), {24, 80, 144, 100}, L"秒を表示"},
             {dialog.Label3, {25, 152, 106, 164}, L"表示領域を左に"},
-            {dialog.edtZure, {129, 148, 178, 168}, nullptr},
+            {dialog.edtZure->Handle(), {129, 148, 178, 168}, nullptr},
             {dialog.Label4, {185, 152, 276, 164}, L"ドットずらして表示"},
             {dialog.btnSave, {141, 420, 216, 445}, L"保存"},
             {dialog.btnCancel, {221, 420, 296, 445}, L"キャンセル"},
@@ -284,7 +285,12 @@ TEST_F(SettingDialogTest, OpensWithTheDefaultsLaidOutAndEnterSavesThem) {
             } else {
                 EXPECT_EQ(r.right, p.rect.right);
             }
-            EXPECT_EQ(r.bottom, p.rect.bottom);
+            // The numeric edit's height follows its font (20 with the Windows Gothic).
+            if (className(p.control) == L"TSaNumEdit") {
+                EXPECT_GE(r.bottom, p.rect.bottom);
+            } else {
+                EXPECT_EQ(r.bottom, p.rect.bottom);
+            }
             if (p.text != nullptr) {
                 EXPECT_EQ(windowText(p.control), p.text);
             }
@@ -301,8 +307,8 @@ TEST_F(SettingDialogTest, OpensWithTheDefaultsLaidOutAndEnterSavesThem) {
                         dialog.edtTtl,
                         dialog.lboxTitle,
                         dialog.btnAdd,
-                        dialog.edtZure};
-        HWND at = dialog.edtZure;
+                        dialog.edtZure->Handle()};
+        HWND at = dialog.edtZure->Handle();
         for (HWND next : order) {
             at = GetNextDlgTabItem(window, at, FALSE);
             EXPECT_EQ(at, next) << utf8(windowText(at));
@@ -345,7 +351,7 @@ TEST_F(SettingDialogTest, TheYearBoxFollowsTheDateBoxAndIsNeverSavedWithoutIt) {
         EXPECT_FALSE(dialog.cboxYYYYDisp->Enabled());
         EXPECT_FALSE(dialog.cboxMMDDDisp->Checked());
         EXPECT_FALSE(dialog.cboxWeekDisp->Checked());
-        EXPECT_EQ(windowText(dialog.edtZure), L"12");
+        EXPECT_EQ(windowText(dialog.edtZure->Handle()), L"12");
 
         // A click on a disabled box changes nothing.
         click(dialog.cboxYYYYDisp->Handle());

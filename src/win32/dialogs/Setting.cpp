@@ -3,6 +3,7 @@
 #include "core/app/AppIdentity.h"
 #include "win32/controls/EllipsEd.h"
 #include "win32/controls/JapaneseFont.h"
+#include "win32/controls/SaNumEdit.h"
 #include "win32/controls/WideText.h"
 #include "win32/dialogs/ClickCheckBox.h"
 #include "win32/dialogs/DialogIcon.h"
@@ -110,7 +111,7 @@ void TfmSetting::ShowModal(HWND owner) {
     ShowWindow(FHandle, SW_SHOW);
     SetForegroundWindow(FHandle);
     // The first control in tab order takes the focus: the shift edit.
-    SetFocus(edtZure);
+    edtZure->SetFocus();
     if (!FModel.loadError().empty()) {
         PostMessageW(FHandle, WM_SHOWLOADERROR, 0, 0);
     }
@@ -154,10 +155,12 @@ void TfmSetting::CreateDisplayGroup() {
     const HWND group = GroupBox1->Handle();
 
     // A whole number of at most three digits, no sign.
-    edtZure = CreateChild(L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER,
-                          WS_EX_CLIENTEDGE, bounds(129, 148, 49, 20), group, edtZureId);
-    SendMessageW(edtZure, EM_SETLIMITTEXT, 3, 0);
-    disableInputMethod(edtZure);
+    edtZure = std::make_unique<TSaNumEdit>(group, bounds(129, 148, 49, 20));
+    edtZure->SetFont(FFont);
+    edtZure->SetIntegerLength(3);
+    edtZure->SetDecimalLength(0);
+    edtZure->SetMinus(false);
+    edtZure->SetImeMode(imDisable);
 
     // The bitmap-font row is kept but never shown: its value is read and written back as is.
     edtDigitalFile = std::make_unique<TEllipsesEdit>(group, bounds(129, 116, 296, 20));
@@ -249,11 +252,11 @@ void TfmSetting::LoadControls() {
 }
 
 std::u16string TfmSetting::ZureText() const {
-    return windowText(edtZure);
+    return edtZure->Text();
 }
 
 void TfmSetting::SetZureText(std::u16string_view text) {
-    setWindowText(edtZure, text);
+    edtZure->SetText(text);
 }
 
 TitleSelection TfmSetting::SelectedTitle() const {

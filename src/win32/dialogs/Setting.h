@@ -11,6 +11,7 @@
 class TClickCheckBox;
 class TDialogPanel;
 class TEllipsesEdit;
+class TSaNumEdit;
 
 // The modal settings dialog: which parts of the date the strip shows, the seconds, the shift
 // to the left and the list of window titles over which the strip hides. Its SettingModel reads
@@ -31,7 +32,6 @@ public:
     static constexpr int btnDelId = 1004;
     static constexpr int lboxTitleId = 1005;
     static constexpr int edtTtlId = 1006;
-    static constexpr int edtZureId = 1007;
 
     explicit TfmSetting(std::filesystem::path settingsFile);
     TfmSetting(const TfmSetting&) = delete;
@@ -57,7 +57,7 @@ public:
     HWND btnCan = nullptr;
     HWND btnDel = nullptr;
     HWND edtTtl = nullptr;
-    HWND edtZure = nullptr;
+    std::unique_ptr<TSaNumEdit> edtZure;
     std::unique_ptr<TEllipsesEdit> edtDigitalFile;
     HWND Label2 = nullptr;
     HWND Label3 = nullptr;
