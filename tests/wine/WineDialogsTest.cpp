@@ -124,6 +124,7 @@ TEST_F(WineDialogsTest, TheAboutBoxOpensWhileTheClockKeepsTickingThenCloses) {
     ASSERT_TRUE(waitForWindow(AboutTitle)) << "no About box; output: " << clock->output();
     // The strip goes on ticking while the box is up: its seconds change.
     const auto first = waitForStrip(10s, [](const StripReading&) { return true; });
+    keepScreenshot();
     ASSERT_TRUE(first) << "no strip while the About box is up";
     const auto later =
         waitForStrip(5s, [&](const StripReading& r) { return r.caption != first->caption; });

@@ -7,6 +7,7 @@
 #include "win32/controls/WideText.h"
 #include "win32/dialogs/ClickCheckBox.h"
 #include "win32/dialogs/DialogIcon.h"
+#include "win32/dialogs/DialogOwner.h"
 #include "win32/dialogs/DialogPanel.h"
 
 #include <commdlg.h>
@@ -95,8 +96,9 @@ void TfmSetting::ShowModal(HWND owner) {
     const int height = frame.bottom - frame.top;
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    FHandle = CreateWindowExW(WindowExStyle, ClassName, L"Hovra設定", WindowStyle, left, top, width,
-                              height, owner, nullptr, GetModuleHandleW(nullptr), this);
+    FHandle =
+        CreateWindowExW(WindowExStyle, ClassName, L"Hovra設定", WindowStyle, left, top, width,
+                        height, DialogOwner::handle(), nullptr, GetModuleHandleW(nullptr), this);
     if (FHandle == nullptr) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/dialogs/AboutBoxText.h"
 #include "win32/controls/JapaneseFont.h"
 #include "win32/dialogs/DialogIcon.h"
+#include "win32/dialogs/DialogOwner.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void TAboutBox::Execute(HWND owner) {
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     const std::wstring title = toWide(AboutBoxText::Title);
     FHandle = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, ClassName, title.c_str(),
-                              WindowStyle, left, top, width, height, owner, nullptr,
+                              WindowStyle, left, top, width, height, DialogOwner::handle(), nullptr,
                               GetModuleHandleW(nullptr), this);
     if (FHandle == nullptr) {
         return;
