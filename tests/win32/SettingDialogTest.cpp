@@ -493,4 +493,21 @@ TEST_F(SettingDialogTest, ASaveThatFailsKeepsTheDialogOpenAndWritesNothing) {
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
+TEST_F(SettingDialogTest, AFileThatCannotBeReadOpensTheDialogWithTheDefaultsAndSaysWhy) {
+    // A folder where the file should be: it exists but cannot be read as a file.
+    fs::create_directories(file);
+    run(file, [&](TfmSetting& dialog) {
+        const MessageBoxSeen error = waitForMessageBox(dialog.Handle());
+        ASSERT_NE(error.box, nullptr) << "no message about the file";
+        EXPECT_EQ(error.title, L"Hovra");
+        EXPECT_FALSE(error.text.empty());
+        EXPECT_TRUE(closeMessageBox(error));
+        EXPECT_TRUE(IsWindowVisible(dialog.Handle()));
+        EXPECT_TRUE(dialog.cboxMMDDDisp->Checked());
+        EXPECT_FALSE(dialog.cboxYYYYDisp->Checked());
+        EXPECT_EQ(windowText(dialog.edtZure->Handle()), L"0");
+    });
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
 } // namespace
