@@ -9,6 +9,9 @@
 //   wine_probe activate-class CLASS            the same, by window class
 //   wine_probe state                           prints "foreground HWND TITLE" and "menus N"
 //                                              (popup menus shown now)
+//   wine_probe client TITLE                    prints "client LEFT TOP RIGHT BOTTOM": the
+//                                              client area of the shown window of that title
+//                                              in screen coordinates
 // Exit status 0 when done, 1 when the window was not found or did not come to the front, 2
 // on a wrong command line.
 #include <windows.h>
@@ -116,6 +119,19 @@ int reportState() {
     return 0;
 }
 
+int reportClient(const std::wstring& title) {
+    const HWND window = FindWindowW(nullptr, title.c_str());
+    if (window == nullptr || !IsWindowVisible(window)) {
+        return 1;
+    }
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    say("client " + std::to_string(client.left) + " " + std::to_string(client.top) + " " +
+        std::to_string(client.right) + " " + std::to_string(client.bottom));
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -134,8 +150,11 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"state" && argc == 2) {
         return reportState();
     }
+    if (command == L"client" && argc == 3) {
+        return reportClient(argv[2]);
+    }
     std::fputs("usage: wine_probe window TITLE X Y W H | activate TITLE | activate-class CLASS | "
-               "state\n",
+               "state | client TITLE\n",
                stderr);
     return 2;
 }
