@@ -11,11 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -25,6 +27,8 @@ using Steady = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int Rounds = 25;
+// Between two single actions, as a user's come.
+constexpr std::chrono::milliseconds Pause{150};
 constexpr auto Deadline = std::chrono::seconds(3);
 
 struct Point {
@@ -95,38 +99,17 @@ public:
     }
 
     std::optional<Point> announced(xcb_window_t window) const {
-        for (const auto& [id, place] : places_) {
-            if (id == window)
-                return place;
-        }
-        return std::nullopt;
+        const auto found = places_.find(window);
+        return found != places_.end() ? std::optional<Point>(found->second) : std::nullopt;
     }
 
     // Forgets what was announced, so that only what comes next counts.
     void forget() { places_.clear(); }
 
 private:
-    // Few windows: a list is enough.
-    class PlaceMap {
-    public:
-        Point& operator[](xcb_window_t window) {
-            for (auto& [id, place] : list_) {
-                if (id == window)
-                    return place;
-            }
-            return list_.emplace_back(window, Point{}).second;
-        }
-        void clear() { list_.clear(); }
-        auto begin() const { return list_.begin(); }
-        auto end() const { return list_.end(); }
-
-    private:
-        std::vector<std::pair<xcb_window_t, Point>> list_;
-    };
-
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_NONE;
-    PlaceMap places_;
+    std::map<xcb_window_t, Point> places_;
 };
 
 void report(const char* what, std::vector<double> latencies, int failed) {
@@ -197,26 +180,35 @@ int main() {
         offsets[i] = {place.x - frame.x, place.y - frame.y};
     }
 
-    std::vector<double> moves;
-    int movesMissed = 0;
-    for (int round = 0; round < Rounds; ++round) {
-        const std::uint32_t to[] = {static_cast<std::uint32_t>(40 + (round % 5) * 37),
-                                    static_cast<std::uint32_t>(30 + (round % 7) * 23)};
-        watch.forget();
-        const auto start = Steady::now();
-        xcb_configure_window(desktop.connection(), first.id(),
-                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, to);
-        xcb_flush(desktop.connection());
-        const auto placed = watch.waitFor([&](const StackWatch& w) {
-            const auto frame = w.announced(frames[0]);
-            const auto s = w.announced(strip->id);
-            return frame && s && *s == Point{frame->x + offsets[0].x, frame->y + offsets[0].y};
-        });
-        if (placed)
-            moves.push_back(Milliseconds(*placed - start).count());
-        else
-            ++movesMissed;
-    }
+    // Moves of the first window, each after a pause (a user's single moves) or right after the
+    // strip followed the one before (a drag, paced at one placement a frame).
+    const auto measureMoves = [&](std::chrono::milliseconds pause, std::vector<double>& times) {
+        int missed = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            std::this_thread::sleep_for(pause);
+            const std::uint32_t to[] = {static_cast<std::uint32_t>(40 + (round % 5) * 37),
+                                        static_cast<std::uint32_t>(30 + (round % 7) * 23)};
+            watch.forget();
+            const auto start = Steady::now();
+            xcb_configure_window(desktop.connection(), first.id(),
+                                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, to);
+            xcb_flush(desktop.connection());
+            const auto placed = watch.waitFor([&](const StackWatch& w) {
+                const auto frame = w.announced(frames[0]);
+                const auto s = w.announced(strip->id);
+                return frame && s && *s == Point{frame->x + offsets[0].x, frame->y + offsets[0].y};
+            });
+            if (placed)
+                times.push_back(Milliseconds(*placed - start).count());
+            else
+                ++missed;
+        }
+        return missed;
+    };
+    activate(desktop, first.id());
+    std::vector<double> moves, dragSteps;
+    const int movesMissed = measureMoves(Pause, moves);
+    const int dragMissed = measureMoves(std::chrono::milliseconds(0), dragSteps);
 
     std::vector<double> focus;
     int focusMissed = 0;
@@ -224,6 +216,7 @@ int main() {
         const int to = round % 2 == 0 ? 1 : 0;
         const Point frame = watch.placeOf(frames[to]);
         const Point expected{frame.x + offsets[to].x, frame.y + offsets[to].y};
+        std::this_thread::sleep_for(Pause);
         watch.forget();
         const auto start = Steady::now();
         activate(desktop, to == 0 ? first.id() : second.id());
@@ -240,6 +233,7 @@ int main() {
     std::printf("follow latency, from the request to the strip at its new place:\n");
     report("  a window moved", moves, movesMissed);
     report("  another window activated", focus, focusMissed);
+    report("  each step of a drag", dragSteps, dragMissed);
     clock->terminate();
-    return movesMissed + focusMissed == 0 ? 0 : 1;
+    return movesMissed + focusMissed + dragMissed == 0 ? 0 : 1;
 }
