@@ -70,8 +70,9 @@ public:
 
     // The foreground window may have changed, moved, or changed its title or state: a follow
     // step is asked of the host, FollowGather from now or one frame after the last step that
-    // changed the window, whichever is later; a step already asked for takes this change too. Ignored while the menu or the
-    // settings dialog is open (the next tick catches up) and once the window has closed.
+    // changed the window, whichever is later; a step already asked for takes this change
+    // too. Ignored while the menu or the settings dialog is open (the next tick catches up)
+    // and once the window has closed.
     void windowChanged();
     // One follow step: read, decide and apply as a tick does; the tick timer is left alone.
     void follow();
