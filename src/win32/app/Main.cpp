@@ -32,8 +32,9 @@ RECT clientOf(HWND window) {
 } // namespace
 
 TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
-    : PVtmVer(AppIdentity::Version), FController(*this, platform, platform.programFolder(),
-                                                 std::move(readSettings), std::move(clock)) {
+    : PVtmVer(AppIdentity::Version), FPlatform(platform),
+      FController(*this, platform, platform.programFolder(), std::move(readSettings),
+                  std::move(clock)) {
     const std::u16string caption = std::u16string(AppIdentity::ProgramName) + PVtmVer;
     const RECT design{0, 0, ClockDesign::LabelWidth + 8, ClockDesign::LabelHeight + 4};
     // A tool window has no taskbar button and no place in the task switcher.
@@ -44,10 +45,13 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     CreateComponents();
     CreateMenu();
+    // Between ticks the strip follows what the platform reports of the foreground window.
+    FPlatform.watchWindowChanges([this] { FController.windowChanged(); });
     FController.start();
 }
 
 TfmHovra::~TfmHovra() {
+    FPlatform.watchWindowChanges({});
     KillTimer(Handle(), tmTime);
     KillTimer(Handle(), FollowTimer);
     bmplblDateTime.reset();

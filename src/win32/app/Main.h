@@ -76,6 +76,7 @@ private:
     void runAboutBox() override;
     void closeWindow() override;
 
+    Platform& FPlatform;
     ClockController FController;
     // Problems of settings loads waiting to be shown once the running handler has returned.
     std::u16string FPendingProblems;
