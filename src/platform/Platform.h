@@ -6,6 +6,7 @@
 #include "core/settings/FileSystemOps.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,21 @@ public:
     // Moves and sizes the top-level `window` to `bounds`, in device pixels, past any scaling
     // of the toolkit that owns it.
     virtual void placeWindow(WindowHandle window, const WindowRect& bounds) = 0;
+
+    // --- changes of the foreground window between readings
+    // From now on `changed` is called, on the thread that runs the event loop, soon after the
+    // foreground window changes, moves, is resized or restacked, changes its title, state or
+    // allowed actions, or is shown or hidden; changes of other windows are not reported. A
+    // burst of changes may come as one call. Replaces the function given before. A platform
+    // that cannot watch never calls it, and the ticks alone keep the strip in place.
+    virtual void watchWindowChanges(std::function<void()> changed);
+    // A descriptor the event loop watches for reading where the platform needs one (X11: its
+    // connection to the display); -1 where its reports come through the loop's own messages,
+    // and once the descriptor is of no more use (a broken connection).
+    virtual int eventDescriptor() const;
+    // Reads what has arrived on eventDescriptor() without waiting, and calls the function
+    // given to watchWindowChanges for what concerns it.
+    virtual void dispatchEvents();
 };
 
 // The platform this build was made for; CMake links exactly one definition.

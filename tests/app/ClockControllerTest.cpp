@@ -55,6 +55,8 @@ public:
     std::vector<fs::path> loadablePictures;
     std::vector<std::u16string> problems;
     std::function<void()> whileDialogOpen;
+    std::function<void()> whileMenuOpen;
+    std::function<void()> failPlacing;
 
     WindowHandle ownWindow() const override { return OwnWindow; }
     LabelFace labelFace() const override { return {GlyphStrip::BuiltinBitmapString, 6, 9}; }
@@ -67,6 +69,8 @@ public:
     void fitLabel() override { log_.push_back("fitLabel"); }
     void setStripBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                         std::int32_t height) override {
+        if (failPlacing)
+            failPlacing();
         log_.push_back("bounds " + std::to_string(left) + "," + std::to_string(top) + "," +
                        std::to_string(width) + "," + std::to_string(height));
     }
@@ -77,6 +81,10 @@ public:
     void stopTickTimer() override { log_.push_back("stopTimer"); }
     void startTickTimer(std::chrono::milliseconds delay) override {
         log_.push_back("startTimer " + std::to_string(delay.count()));
+    }
+    void stopFollowTimer() override { log_.push_back("stopFollowTimer"); }
+    void startFollowTimer(std::chrono::milliseconds delay) override {
+        log_.push_back("startFollowTimer " + std::to_string(delay.count()));
     }
     bool loadGlyphPicture(const fs::path& file, std::u16string& why) override {
         log_.push_back("loadPicture " + text(file));
@@ -93,6 +101,8 @@ public:
     }
     MenuCommand popupMenu() override {
         log_.push_back("popupMenu");
+        if (whileMenuOpen)
+            whileMenuOpen();
         return menuChoice;
     }
     void runSettingsDialog(const fs::path& settingsFile) override {
@@ -112,6 +122,7 @@ public:
     explicit ScriptedServices(Log& log) : log_(log) {}
 
     WindowFacts window;
+    LocalTime now{2024, 1, 15, 9, 5, 7, 2};
     std::function<void()> failReading;
 
     void readWindow(WindowFacts& facts) override {
@@ -120,9 +131,7 @@ public:
         facts = window;
     }
     PowerStatus readPower() override { return {}; }
-    LocalTime localTime(std::chrono::system_clock::time_point) override {
-        return {2024, 1, 15, 9, 5, 7, 2};
-    }
+    LocalTime localTime(std::chrono::system_clock::time_point) override { return now; }
     void restoreForeground(WindowHandle window) override {
         log_.push_back("restoreForeground " + std::to_string(window));
     }
@@ -153,7 +162,8 @@ protected:
                 ++reads;
                 return loaded;
             },
-            [] { return std::chrono::system_clock::time_point{} + 300ms; });
+            [] { return std::chrono::system_clock::time_point{} + 300ms; },
+            [this] { return steadyNow; });
         return *controller;
     }
 
@@ -165,6 +175,7 @@ protected:
     ScriptedServices services{log};
     LoadedSettings loaded;
     int reads = 0;
+    std::chrono::steady_clock::time_point steadyNow{std::chrono::hours(1)};
     std::optional<ClockController> controller;
 };
 
@@ -203,7 +214,180 @@ TEST_F(ClockControllerTest, WhereTheStripDoesNotBelongItOnlyHides) {
     services.window.foregroundWindow = Editor;
     services.window.style = 0;
     clock.tick();
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710")) << "hidden already";
+    services.window.style = WindowStyle::Visible | WindowStyle::Caption | WindowStyle::SysMenu;
+    clock.tick();
+    take();
+    services.window.style = 0;
+    clock.tick();
     EXPECT_THAT(take(), ElementsAre("stopTimer", "hide", "startTimer 710"));
+}
+
+// --- applying only what changed, and following between ticks --------------------------------
+
+TEST_F(ClockControllerTest, ATickAppliesOnlyWhatChangedSinceTheLastOne) {
+    ClockController& clock = create();
+    clock.tick();
+    take();
+    clock.tick();
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710")) << "nothing changed";
+
+    services.now.second = 8;
+    clock.tick();
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "caption 01/15(M) 09:05:08 A", "fitLabel",
+                                    "startTimer 710"))
+        << "a new second is a new caption, the strip stays where and as it is";
+
+    services.window.windowRect = {110, 60, 910, 660};
+    clock.tick();
+    EXPECT_THAT(take(),
+                ElementsAre("stopTimer", "bounds 710,64,122,18", "showOnTop",
+                            "restoreForeground " + std::to_string(Editor), "startTimer 710"));
+
+    services.window.foregroundWindow = Editor + 1; // another window at the same place
+    clock.tick();
+    EXPECT_THAT(take(),
+                ElementsAre("stopTimer", "showOnTop",
+                            "restoreForeground " + std::to_string(Editor + 1), "startTimer 710"))
+        << "raised over the new window";
+
+    services.window.windowRect.left = 760; // too narrow: hidden once, then left alone
+    clock.tick();
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "hide", "startTimer 710"));
+    clock.tick();
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710"));
+    services.window.windowRect.left = 110;
+    clock.tick();
+    EXPECT_THAT(take(),
+                ElementsAre("stopTimer", "showOnTop",
+                            "restoreForeground " + std::to_string(Editor + 1), "startTimer 710"));
+}
+
+TEST_F(ClockControllerTest, AfterASettingsLoadOrAFailedStepTheWholeOutcomeIsAppliedAgain) {
+    ClockController& clock = create();
+    clock.tick();
+    take();
+    clock.LoadSettings();
+    clock.tick();
+    EXPECT_THAT(take(), testing::Contains("markPlaced")) << "the glyphs may have changed";
+
+    services.window.windowRect = {110, 60, 910, 660};
+    host.failPlacing = [] { throw std::runtime_error("no window"); };
+    clock.tick();
+    host.failPlacing = nullptr;
+    take();
+    clock.tick();
+    EXPECT_THAT(take(),
+                ElementsAre("stopTimer", "markPlaced", "caption 01/15(M) 09:05:07 A", "showLabel",
+                            "fitLabel", "bounds 710,64,122,18", "moveLabel 3,4", "showOnTop",
+                            "restoreForeground " + std::to_string(Editor), "startTimer 710"));
+}
+
+TEST_F(ClockControllerTest, AChangedWindowIsFollowedAtOnceLeavingTheTickTimerAlone) {
+    ClockController& clock = create();
+    clock.tick();
+    take();
+    services.window.windowRect = {300, 250, 1100, 850};
+    clock.windowChanged();
+    clock.windowChanged(); // the same step takes both
+    EXPECT_THAT(take(), ElementsAre("startFollowTimer 4")) << "a moment for what comes with it";
+    clock.follow();
+    EXPECT_THAT(take(), ElementsAre("bounds 900,254,122,18", "showOnTop",
+                                    "restoreForeground " + std::to_string(Editor)));
+
+    // The window was raised where it stands: the strip is raised over it.
+    services.window.restacked = true;
+    clock.windowChanged();
+    take();
+    clock.follow();
+    EXPECT_THAT(take(), ElementsAre("showOnTop", "restoreForeground " + std::to_string(Editor)));
+    services.window.restacked = false;
+    clock.tick();
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710")) << "at rest";
+
+    // A change that moves nothing (the title of the window changed, say) changes nothing.
+    services.window.title = u"Notepad - other.txt";
+    clock.windowChanged();
+    take();
+    clock.follow();
+    EXPECT_TRUE(take().empty());
+}
+
+// A drag reports many changes a frame: one step that moves the strip a frame, the first at
+// once. Steps that found nothing to change do not count.
+TEST_F(ClockControllerTest, FollowStepsPlaceTheStripAtMostOnceAFrame) {
+    ClockController& clock = create();
+    const auto moveBy = [&](std::int32_t dx) {
+        services.window.windowRect.left += dx;
+        services.window.windowRect.right += dx;
+    };
+    clock.windowChanged();
+    clock.follow();
+    take();
+    steadyNow += 5ms;
+    clock.windowChanged();
+    EXPECT_THAT(take(), ElementsAre("startFollowTimer 11"));
+    steadyNow += 3ms;
+    clock.windowChanged();
+    EXPECT_TRUE(take().empty());
+    steadyNow += 8ms;
+    moveBy(10);
+    clock.follow();
+    EXPECT_THAT(take(), testing::Contains("bounds 710,54,122,18"));
+    steadyNow += 16ms + 500us;
+    clock.windowChanged();
+    EXPECT_THAT(take(), ElementsAre("startFollowTimer 4")) << "a frame has passed";
+    moveBy(10);
+    clock.follow();
+    steadyNow += 10ms + 500us;
+    take();
+    clock.windowChanged();
+    EXPECT_THAT(take(), ElementsAre("startFollowTimer 6")) << "rounded up, never early";
+
+    clock.follow();
+    take();
+
+    // From rest, a first step that finds nothing to change (the state of the window losing
+    // the focus changed first) lets the step for the new window come at once.
+    steadyNow += 1s;
+    clock.windowChanged();
+    take();
+    clock.follow();
+    EXPECT_TRUE(take().empty());
+    steadyNow += 2ms;
+    clock.windowChanged();
+    EXPECT_THAT(take(), ElementsAre("startFollowTimer 4"));
+}
+
+TEST_F(ClockControllerTest, NoFollowStepRunsWhileTheMenuOrTheSettingsDialogIsOpenOrAfterClose) {
+    ClockController& clock = create();
+    clock.tick();
+    clock.windowChanged(); // asked for before the menu opened, its timer fires in the menu
+    take();
+    const auto changeAndStep = [&] {
+        services.window.windowRect = {300, 250, 1100, 850};
+        clock.windowChanged();
+        clock.follow();
+    };
+    host.whileMenuOpen = changeAndStep;
+    clock.mouseDown(MouseButton::Right);
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "popupMenu", "startTimer 710"));
+
+    host.whileDialogOpen = changeAndStep;
+    clock.command(MenuCommand::Setting);
+    EXPECT_THAT(take(),
+                ElementsAre("hide", "stopTimer", "settingsDialog " + text(clock.settingsFile()),
+                            "startTimer 710"));
+
+    clock.windowChanged();
+    EXPECT_THAT(take(), ElementsAre("startFollowTimer 4")) << "followed again once closed";
+    clock.follow();
+    take();
+    clock.closed();
+    take();
+    clock.windowChanged();
+    clock.follow();
+    EXPECT_TRUE(take().empty());
 }
 
 TEST_F(ClockControllerTest, TheNextTickIsArmedHoweverATickEnds) {
@@ -279,7 +463,7 @@ TEST_F(ClockControllerTest, TheCloseQueryMarksTheClosingStateForGood) {
     clock.tick();
     EXPECT_THAT(take(), testing::Contains("showOnTop")) << "the list is no longer consulted";
     clock.closed();
-    EXPECT_THAT(take(), ElementsAre("stopTimer"));
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "stopFollowTimer"));
 }
 
 TEST_F(ClockControllerTest, TheShiftIsReadWhenTheSettingsLoad) {

@@ -101,8 +101,37 @@ protected:
         EXPECT_TRUE(std::regex_search(text, power)) << text;
     }
 
+    // True once the strip's window stands where it belongs over `window` for a caption as
+    // long as `caption`, looked for until `bound` has passed; says how long it took.
+    bool placedWithin(const ChildProcess& clock, TestWindow& window, const std::u16string& caption,
+                      std::chrono::milliseconds bound, const std::string& what) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool placed = waitUntil(bound, [&] {
+            const auto strip = stripWindow(clock);
+            return strip && strip->rect == expectedPlace(window, caption);
+        });
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        std::printf("%s: strip in place after %lld ms\n", what.c_str(),
+                    static_cast<long long>(took.count()));
+        return placed;
+    }
+
+    void xdotool(std::vector<std::string> argv) {
+        argv.insert(argv.begin(), "xdotool");
+        runTool(std::move(argv));
+    }
+
     int screenshots = 0;
 };
+
+// Halfway between two ticks (they come just after each wall-clock second): what the strip
+// does then is the follow's doing alone.
+void waitForMidSecond() {
+    const auto intoSecond = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch() % 1s);
+    std::this_thread::sleep_for((intoSecond < 500ms ? 500ms : 1500ms) - intoSecond);
+}
 
 TEST_F(ClockTest, StandsInTheActiveTitleBarLeftOfTheButtonsShowingTheTime) {
     TestWindow editor(desktop, {.title = "Editor - e2e", .x = 120, .y = 140, .width = 720});
@@ -368,6 +397,61 @@ TEST_F(ClockTest, OneInstanceAtATimeAndANewStartAfterTheFirstHasEnded) {
     auto third = startClock();
     EXPECT_TRUE(stripOver(editor)) << "a start after the first has ended works";
     EXPECT_TRUE(third->running());
+}
+
+// --- following the window between ticks -----------------------------------------------------
+
+// The bound is generous for a shared machine; the benchmark measures the real figure.
+constexpr auto FollowBound = 200ms;
+
+TEST_F(ClockTest, FollowsAFocusChangeAMoveAndAResizeAtOnceAlsoBetweenTicks) {
+    TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 700});
+    TestWindow other(desktop, {.title = "Other", .x = 200, .y = 420, .width = 640});
+    auto clock = startClock();
+    const auto reading = stripOver(other);
+    ASSERT_TRUE(reading) << clock->output();
+    const std::u16string caption = reading->caption;
+    const std::string id = std::to_string(editor.id());
+
+    waitForMidSecond();
+    editor.activate();
+    EXPECT_TRUE(placedWithin(*clock, editor, caption, FollowBound, "a focus change"));
+
+    const ScreenRect before = editor.frame();
+    waitForMidSecond();
+    xdotool({"windowmove", id, "240", "150"});
+    EXPECT_TRUE(placedWithin(*clock, editor, caption, FollowBound, "a move"));
+    EXPECT_GT(editor.frame().x, before.x + 100) << "the window moved";
+
+    waitForMidSecond();
+    xdotool({"windowsize", id, "820", "300"});
+    EXPECT_TRUE(placedWithin(*clock, editor, caption, FollowBound, "a resize"));
+    EXPECT_GT(editor.frame().width, before.width + 100) << "the window grew";
+
+    xdotool({"windowmove", id, "100", "200"});
+    EXPECT_TRUE(placedWithin(*clock, editor, caption, FollowBound, "a move right after a tick"));
+    EXPECT_TRUE(stripOver(editor)) << "drawn there";
+}
+
+// A drag as the window manager carries it out: the window moved by a few pixels at a time,
+// each step asked for as soon as the one before has been read.
+TEST_F(ClockTest, StaysOnTheTitleBarAtEveryStepOfADrag) {
+    TestWindow editor(desktop, {.title = "Dragged", .x = 60, .y = 60, .width = 600});
+    auto clock = startClock();
+    const auto reading = stripOver(editor);
+    ASSERT_TRUE(reading) << clock->output();
+    const ScreenRect start = editor.client();
+    xcb_connection_t* c = desktop.connection();
+    for (std::uint32_t step = 1; step <= 30; ++step) {
+        const std::uint32_t place[] = {static_cast<std::uint32_t>(start.x) + step * 9,
+                                       static_cast<std::uint32_t>(start.y) + step * 6};
+        xcb_configure_window(c, editor.id(), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+        xcb_flush(c);
+        EXPECT_TRUE(placedWithin(*clock, editor, reading->caption, FollowBound,
+                                 "drag step " + std::to_string(step)));
+    }
+    EXPECT_GT(editor.frame().x, start.x + 200) << "the window moved";
+    EXPECT_TRUE(stripOver(editor));
 }
 
 } // namespace

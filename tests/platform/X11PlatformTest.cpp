@@ -34,6 +34,23 @@ protected:
         platform.readWindow(snapshot);
         return snapshot;
     }
+
+    // The X server tells the platform of a change the test made at about the time it answers
+    // the test: reads until `done` holds (or a deadline has passed), and gives the last read.
+    template <typename Done> WindowFacts readUntil(Done done) {
+        WindowFacts snapshot;
+        waitUntil(2s, [&] {
+            snapshot = read();
+            return done(snapshot);
+        });
+        return snapshot;
+    }
+
+    std::uint64_t tripsOfOneRead() {
+        const std::uint64_t before = platform.roundTrips();
+        read();
+        return platform.roundTrips() - before;
+    }
 };
 
 void expectGone(const WindowFacts& s) {
@@ -121,18 +138,24 @@ TEST_F(X11PlatformTest, NoActiveWindowReadsAsNone) {
 TEST_F(X11PlatformTest, WindowDestroyedBetweenTicksReadsAsGoneOrNone) {
     TestWindow window(desktop, {.title = "Short-lived"});
     EXPECT_EQ(read().title, u"Short-lived");
+    const xcb_window_t id = window.id();
     window.destroy();
-    expectGone(read());
+    const WindowFacts gone =
+        readUntil([&](const WindowFacts& s) { return s.foregroundWindow != id || s.style == 0; });
+    expectGone(gone);
     TestWindow next(desktop, {.title = "Next"});
-    EXPECT_EQ(read().title, u"Next");
+    EXPECT_EQ(readUntil([](const WindowFacts& s) { return s.title == u"Next"; }).title, u"Next");
 }
 
 TEST_F(X11PlatformTest, LongAndUnusualTitlesAreReadSafely) {
     TestWindow window(desktop, {.title = "x"});
+    // Each title differs from the one before.
+    std::u16string last = read().title;
     const auto titleAfter = [&](auto change) {
         change();
         XProperty::sync(desktop.connection());
-        return read().title;
+        last = readUntil([&](const WindowFacts& s) { return s.title != last; }).title;
+        return last;
     };
 
     const std::u16string cut = titleAfter([&] { window.setNetName(std::string(10000, 'a')); });
@@ -170,17 +193,89 @@ TEST_F(X11PlatformTest, CompoundTextTitleReadsAsJapanese) {
     EXPECT_EQ(read().title, u"メモ - 日本語 ｶﾅ Café");
 }
 
-TEST_F(X11PlatformTest, AReadTakesAtMostTwoRoundTrips) {
-    const auto tripsOfOneRead = [&] {
-        const std::uint64_t before = platform.roundTrips();
-        read();
-        return platform.roundTrips() - before;
-    };
-    EXPECT_EQ(tripsOfOneRead(), 1u); // no active window
+// A read asks the server only after it has heard of a change: the active window's in three
+// round trips (the active window, its properties, openbox's frame around it), a change of
+// that window's in one, and otherwise none.
+TEST_F(X11PlatformTest, AReadAsksTheServerOnlyAfterAChange) {
+    EXPECT_EQ(tripsOfOneRead(), 1u) << "no active window";
+    EXPECT_EQ(tripsOfOneRead(), 0u);
+
     TestWindow window(desktop, {.title = "Counted"});
-    EXPECT_EQ(tripsOfOneRead(), 2u);
-    window.destroy();
-    EXPECT_LE(tripsOfOneRead(), 2u);
+    std::uint64_t trips = 0;
+    EXPECT_TRUE(waitUntil(2s, [&] {
+        trips = tripsOfOneRead();
+        return read().foregroundWindow == window.id();
+    }));
+    EXPECT_EQ(trips, 3u);
+    for (int tick = 0; tick < 5; ++tick) {
+        EXPECT_EQ(tripsOfOneRead(), 0u) << "a quiet tick " << tick;
+    }
+
+    int heard = 0;
+    platform.watchWindowChanges([&] { ++heard; });
+    window.setNetName("Renamed");
+    XProperty::sync(desktop.connection());
+    EXPECT_TRUE(waitUntil(2s, [&] {
+        platform.dispatchEvents();
+        return heard > 0;
+    }));
+    EXPECT_EQ(tripsOfOneRead(), 1u);
+    EXPECT_EQ(read().title, u"Renamed");
+    EXPECT_EQ(tripsOfOneRead(), 0u);
+}
+
+// What openbox does to the active window, and a new active window, are heard and read.
+TEST_F(X11PlatformTest, MovesResizesStatesAndFocusChangesAreHeard) {
+    TestWindow first(desktop, {.title = "First", .x = 100, .y = 100, .width = 400});
+    int heard = 0;
+    platform.watchWindowChanges([&] { ++heard; });
+    EXPECT_EQ(read().foregroundWindow, first.id());
+    xcb_connection_t* c = desktop.connection();
+    const auto heardAfter = [&](auto change) {
+        const int before = heard;
+        change();
+        XProperty::sync(c);
+        return waitUntil(2s, [&] {
+            platform.dispatchEvents();
+            return heard > before;
+        });
+    };
+    const auto frameRect = [&] {
+        const ScreenRect f = first.frame();
+        return WindowRect{f.x, f.y, f.right(), f.bottom()};
+    };
+
+    const std::uint32_t place[] = {300, 200};
+    EXPECT_TRUE(heardAfter([&] {
+        xcb_configure_window(c, first.id(), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    })) << "a move";
+    EXPECT_EQ(
+        readUntil([&](const WindowFacts& s) { return s.windowRect == frameRect(); }).windowRect,
+        frameRect());
+    EXPECT_GE(frameRect().left, 250);
+
+    const std::uint32_t size[] = {520, 300};
+    EXPECT_TRUE(heardAfter([&] {
+        xcb_configure_window(c, first.id(), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                             size);
+    })) << "a resize";
+    EXPECT_EQ(
+        readUntil([&](const WindowFacts& s) { return s.windowRect == frameRect(); }).windowRect,
+        frameRect());
+
+    EXPECT_TRUE(heardAfter([&] {
+        XProperty::setCardinals(c, first.id(), desktop.atom("_NET_WM_ALLOWED_ACTIONS"),
+                                XCB_ATOM_ATOM, {desktop.atom("_NET_WM_ACTION_CLOSE")});
+    })) << "allowed actions";
+
+    TestWindow second(desktop, {.title = "Second", .x = 150, .y = 300});
+    const WindowFacts now =
+        readUntil([&](const WindowFacts& s) { return s.foregroundWindow == second.id(); });
+    EXPECT_EQ(now.title, u"Second");
+    EXPECT_GT(heard, 0);
+
+    second.setNetName("Heard");
+    EXPECT_EQ(readUntil([](const WindowFacts& s) { return s.title == u"Heard"; }).title, u"Heard");
 }
 
 // Without a window manager the test plays its part: it names the active window itself.
@@ -247,17 +342,27 @@ TEST_F(BareX11PlatformTest, HiddenAndFullscreenStatesAndAllowedActionsMapToStyle
     XProperty::setCardinals(c, window, desktop.atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM,
                             {desktop.atom("_NET_WM_ACTION_RESIZE")});
     XProperty::sync(c);
-    EXPECT_EQ(read().style & ~WindowStyle::Visible, WindowStyle::Caption | WindowStyle::ThickFrame);
+    const auto styleUntil = [&](std::uint32_t mask, std::uint32_t expected) {
+        return readUntil([&](const WindowFacts& f) { return (f.style & mask) == expected; }).style &
+               mask;
+    };
+    EXPECT_EQ(styleUntil(~WindowStyle::Visible, WindowStyle::Caption | WindowStyle::ThickFrame),
+              WindowStyle::Caption | WindowStyle::ThickFrame);
 
+    const std::uint32_t shown = WindowStyle::Visible | WindowStyle::Caption;
     XProperty::setCardinals(c, window, desktop.atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
                             {desktop.atom("_NET_WM_STATE_HIDDEN")});
     XProperty::sync(c);
-    EXPECT_EQ(read().style & (WindowStyle::Visible | WindowStyle::Caption), WindowStyle::Caption);
+    EXPECT_EQ(styleUntil(shown, WindowStyle::Caption), WindowStyle::Caption);
 
     XProperty::setCardinals(c, window, desktop.atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
                             {desktop.atom("_NET_WM_STATE_FULLSCREEN")});
     XProperty::sync(c);
-    EXPECT_EQ(read().style & (WindowStyle::Visible | WindowStyle::Caption), WindowStyle::Visible);
+    EXPECT_EQ(styleUntil(shown, WindowStyle::Visible), WindowStyle::Visible);
+
+    xcb_unmap_window(c, window);
+    XProperty::sync(c);
+    EXPECT_EQ(styleUntil(WindowStyle::Visible, 0), 0u) << "unmapped";
 }
 
 } // namespace

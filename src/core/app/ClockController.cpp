@@ -3,6 +3,7 @@
 #include "core/app/Tick.h"
 #include "core/settings/TextCodec.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -12,16 +13,16 @@ namespace {
 
 constexpr std::chrono::milliseconds FirstTickDelay{0};
 
-// Arms the next tick however the tick ends, an escaping exception included.
-class TimerRestart {
+// Runs its step however the scope ends, an escaping exception included.
+class AtScopeEnd {
 public:
-    explicit TimerRestart(std::function<void()> arm) : FArm(std::move(arm)) {}
-    ~TimerRestart() { FArm(); }
-    TimerRestart(const TimerRestart&) = delete;
-    TimerRestart& operator=(const TimerRestart&) = delete;
+    explicit AtScopeEnd(std::function<void()> step) : FStep(std::move(step)) {}
+    ~AtScopeEnd() { FStep(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
 
 private:
-    std::function<void()> FArm;
+    std::function<void()> FStep;
 };
 
 // A relative DigitalFile names a file in the program's folder, joined as paths so that the
@@ -49,9 +50,11 @@ std::u16string joined(const std::vector<std::u16string>& problems) {
 } // namespace
 
 ClockController::ClockController(ClockWindowHost& host, ClockServices& services,
-                                 fs::path programFolder, SettingsReader readSettings, Clock clock)
+                                 fs::path programFolder, SettingsReader readSettings, Clock clock,
+                                 SteadyClock steadyClock)
     : FHost(host), FServices(services), FProgramFolder(std::move(programFolder)),
-      FReadSettings(std::move(readSettings)), FClock(std::move(clock)) {
+      FReadSettings(std::move(readSettings)), FClock(std::move(clock)),
+      FSteadyClock(std::move(steadyClock)) {
     if (!FReadSettings)
         FReadSettings = [this] { return SettingsFile::read(settingsFile()); };
 }
@@ -71,6 +74,7 @@ void ClockController::LoadSettings() {
     if (!loaded.error.empty())
         problems.push_back(std::move(loaded.error));
     FSettings = std::move(loaded.settings);
+    FApplied.reset(); // the glyphs or the dialog may have changed the window
     if (FClosing)
         releaseList();
     FShift = readShift(FSettings.ZureText);
@@ -100,11 +104,40 @@ void ClockController::loadGlyphPicture(std::u16string_view digitalFile,
 
 void ClockController::tick() {
     FHost.stopTickTimer();
-    const TimerRestart restart([this] { armNextTick(); });
+    const AtScopeEnd restart([this] { armNextTick(); });
+    readAndApply();
+}
+
+void ClockController::windowChanged() {
+    if (FClosed || FPaused || FFollowAsked)
+        return;
+    std::chrono::milliseconds delay = FollowGather;
+    if (FLastFollow) {
+        const auto due = *FLastFollow + FollowInterval;
+        const auto now = FSteadyClock();
+        if (due > now)
+            delay = std::max(delay, std::chrono::ceil<std::chrono::milliseconds>(due - now));
+    }
+    FFollowAsked = true;
+    FHost.startFollowTimer(delay);
+}
+
+void ClockController::follow() {
+    FFollowAsked = false;
+    if (FClosed || FPaused)
+        return;
+    const auto started = FSteadyClock();
+    if (readAndApply())
+        FLastFollow = started;
+}
+
+bool ClockController::readAndApply() {
     try {
-        applyOutcome(decideTick(readSnapshot()));
+        const TickSnapshot& snapshot = readSnapshot();
+        return applyOutcome(decideTick(snapshot), snapshot.restacked);
     } catch (const std::exception&) {
-        // A tick that fails shows nothing new; the next one tries again.
+        // A step that fails shows nothing new; the next one tries again.
+        return true;
     }
 }
 
@@ -121,23 +154,73 @@ TickSnapshot& ClockController::readSnapshot() {
     return snapshot;
 }
 
-void ClockController::applyOutcome(const TickOutcome& outcome) {
+// The fixed order of a tick, each step left out when it would change nothing. Until the step
+// has ended nothing is taken as applied, so a step that fails midway is followed by a whole one.
+bool ClockController::applyOutcome(const TickOutcome& outcome, bool restacked) {
+    const std::optional<Applied> was = std::exchange(FApplied, std::nullopt);
+    Applied now = was.value_or(Applied{});
+    bool changed = false;
     if (outcome.verdict == Verdict::Hide) {
-        FHost.hideStrip();
-        return;
+        changed = hideIfShown(was);
+        now.shown = false;
+    } else {
+        changed = applyPlace(outcome, was, restacked, now);
     }
-    FHost.markPlaced();
-    FHost.setLabelCaption(outcome.caption);
-    FHost.showLabel();
-    FHost.fitLabel();
-    FHost.setStripBounds(outcome.left, outcome.top, outcome.width, outcome.height);
-    FHost.moveLabel(outcome.labelLeft, outcome.labelTop);
+    FApplied = std::move(now);
+    return changed;
+}
+
+bool ClockController::applyPlace(const TickOutcome& outcome, const std::optional<Applied>& was,
+                                 bool restacked, Applied& now) {
+    const bool known = was.has_value();
+    if (!known || !was->placed)
+        FHost.markPlaced();
+    const bool newCaption = !known || was->caption != outcome.caption;
+    if (newCaption)
+        FHost.setLabelCaption(outcome.caption);
+    if (!known || !was->placed)
+        FHost.showLabel();
+    if (newCaption)
+        FHost.fitLabel();
+    const bool moved = !known || was->left != outcome.left || was->top != outcome.top ||
+                       was->width != outcome.width || was->height != outcome.height;
+    if (moved)
+        FHost.setStripBounds(outcome.left, outcome.top, outcome.width, outcome.height);
+    const bool labelMoved =
+        !known || was->labelLeft != outcome.labelLeft || was->labelTop != outcome.labelTop;
+    if (labelMoved)
+        FHost.moveLabel(outcome.labelLeft, outcome.labelTop);
+    now.placed = true;
+    now.caption = outcome.caption;
+    now.left = outcome.left;
+    now.top = outcome.top;
+    now.width = outcome.width;
+    now.height = outcome.height;
+    now.labelLeft = outcome.labelLeft;
+    now.labelTop = outcome.labelTop;
+    bool changed = !known || newCaption || moved || labelMoved;
     if (!outcome.visible) {
-        FHost.hideStrip();
-        return;
+        now.shown = false;
+        return hideIfShown(was) || changed;
     }
-    FHost.showStripOnTop();
-    FServices.restoreForeground(outcome.foregroundToRestore);
+    // Raised when it was hidden, moved, over another window, or that window may have been
+    // raised over it; the foreground is handed back after each raise.
+    const bool otherWindow = !known || was->foreground != outcome.foregroundToRestore;
+    if (!known || !was->shown || moved || otherWindow || restacked) {
+        FHost.showStripOnTop();
+        FServices.restoreForeground(outcome.foregroundToRestore);
+        changed = true;
+    }
+    now.shown = true;
+    now.foreground = outcome.foregroundToRestore;
+    return changed;
+}
+
+bool ClockController::hideIfShown(const std::optional<Applied>& was) {
+    if (was && !was->shown)
+        return false;
+    FHost.hideStrip();
+    return true;
 }
 
 void ClockController::armNextTick() {
@@ -148,7 +231,12 @@ void ClockController::mouseDown(MouseButton button) {
     if (button != MouseButton::Right)
         return;
     FHost.stopTickTimer();
-    const MenuCommand chosen = FHost.popupMenu();
+    MenuCommand chosen = MenuCommand::None;
+    {
+        FPaused = true;
+        const AtScopeEnd resume([this] { FPaused = false; });
+        chosen = FHost.popupMenu();
+    }
     armNextTick();
     command(chosen);
 }
@@ -177,9 +265,14 @@ void ClockController::command(MenuCommand chosen) {
 void ClockController::settingsCycle() {
     // No tick runs while the settings are edited and reloaded, so the strip never moves meanwhile.
     FHost.hideStrip();
+    FApplied.reset();
     FHost.stopTickTimer();
-    FHost.runSettingsDialog(settingsFile());
-    LoadSettings();
+    {
+        FPaused = true;
+        const AtScopeEnd resume([this] { FPaused = false; });
+        FHost.runSettingsDialog(settingsFile());
+        LoadSettings();
+    }
     armNextTick();
 }
 
@@ -190,7 +283,9 @@ bool ClockController::closeQuery() {
 }
 
 void ClockController::closed() {
+    FClosed = true;
     FHost.stopTickTimer();
+    FHost.stopFollowTimer();
 }
 
 void ClockController::releaseList() {

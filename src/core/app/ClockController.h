@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,24 @@
 // load, the tick and the order its outcome is applied in, the timer's rules, the menu and
 // its commands, and the closing state. A front end implements ClockWindowHost and forwards
 // its window's events here.
+//
+// Between ticks the strip follows the foreground window: the platform reports a change,
+// windowChanged() asks the host for a follow step (at most one a frame), and follow() reads,
+// decides and applies as a tick does. Either applies only what differs from what it applied
+// last, so a tick at rest changes the caption and nothing else.
 class ClockController {
 public:
     using SettingsReader = std::function<LoadedSettings()>;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
+    using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // The shortest time from a follow step that changed the window to the next step: one
+    // frame at 60 Hz. A step that found nothing to change does not count.
+    static constexpr std::chrono::milliseconds FollowInterval{16};
+    // How long the first report waits for those that come with it: a window manager's focus
+    // change comes as two changes about a millisecond apart (no active window, then the new
+    // one), which one step takes together, so the strip neither hides nor waits a frame.
+    static constexpr std::chrono::milliseconds FollowGather{4};
 
     // The closing mark the tick sees once the close query has run.
     static constexpr std::int32_t ClosingMark = 99;
@@ -29,7 +44,8 @@ public:
     // Without a reader the settings are read from settingsFile().
     ClockController(ClockWindowHost& host, ClockServices& services,
                     std::filesystem::path programFolder, SettingsReader readSettings = {},
-                    Clock clock = std::chrono::system_clock::now);
+                    Clock clock = std::chrono::system_clock::now,
+                    SteadyClock steadyClock = std::chrono::steady_clock::now);
 
     // The settings file of the program: INI/Hovra.INI beside it, or the user's fallback
     // folder. The one place that finds it, for loading and for the settings dialog.
@@ -52,6 +68,15 @@ public:
     // and the timer armed for just after the next second, whatever happened.
     void tick();
 
+    // The foreground window may have changed, moved, or changed its title or state: a follow
+    // step is asked of the host, FollowGather from now or one frame after the last step that
+    // changed the window, whichever is later; a step already asked for takes this change
+    // too. Ignored while the menu or the settings dialog is open (the next tick catches up)
+    // and once the window has closed.
+    void windowChanged();
+    // One follow step: read, decide and apply as a tick does; the tick timer is left alone.
+    void follow();
+
     // A button pressed on the strip: the right one opens the menu, with the timer stopped
     // until it closes; the chosen command runs after that.
     void mouseDown(MouseButton button);
@@ -64,8 +89,22 @@ public:
     void closed();
 
 private:
+    // What was last applied to the window, so that only what differs is applied again.
+    struct Applied {
+        bool placed = false;
+        bool shown = false;
+        std::u16string caption;
+        std::int32_t left = 0, top = 0, width = 0, height = 0;
+        std::int32_t labelLeft = 0, labelTop = 0;
+        WindowHandle foreground = kNoWindow;
+    };
     TickSnapshot& readSnapshot();
-    void applyOutcome(const TickOutcome& outcome);
+    // Each returns whether it changed anything of the window.
+    bool readAndApply();
+    bool applyOutcome(const TickOutcome& outcome, bool restacked);
+    bool applyPlace(const TickOutcome& outcome, const std::optional<Applied>& was, bool restacked,
+                    Applied& now);
+    bool hideIfShown(const std::optional<Applied>& was);
     void armNextTick();
     void settingsCycle();
     void loadGlyphPicture(std::u16string_view digitalFile, std::vector<std::u16string>& problems);
@@ -76,10 +115,19 @@ private:
     std::filesystem::path FProgramFolder;
     SettingsReader FReadSettings;
     Clock FClock;
+    SteadyClock FSteadyClock;
     ClockSettings FSettings;
     std::int32_t FShift = 0;
     bool FClosing = false;
     // The glyph picture that replaced the built-in one; empty while the built-in one shows.
     std::filesystem::path FGlyphPicture;
     TickSnapshot FSnapshot; // kept between ticks so that its title buffer is reused
+    // Unknown (nothing is taken for granted) until the first outcome and after each settings
+    // load, and after a step that failed midway.
+    std::optional<Applied> FApplied;
+    // The menu or the settings dialog is open: no follow step runs.
+    bool FPaused = false;
+    bool FClosed = false;
+    bool FFollowAsked = false;
+    std::optional<std::chrono::steady_clock::time_point> FLastFollow;
 };

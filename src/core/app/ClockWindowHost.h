@@ -44,6 +44,11 @@ public:
     virtual void stopTickTimer() = 0;
     virtual void startTickTimer(std::chrono::milliseconds delay) = 0;
 
+    // --- a second one-shot timer, which runs ClockController::follow; starting it while it
+    // runs restarts it
+    virtual void stopFollowTimer() = 0;
+    virtual void startFollowTimer(std::chrono::milliseconds delay) = 0;
+
     // --- settings
     // Replaces the label's glyph picture in place by the bitmap in `file`, keeping the cell
     // size; false, the picture unchanged and `why` set when it cannot.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ public:
     void placeWindow(WindowHandle window, const WindowRect& bounds) override {
         FPlacements.push_back({window, bounds});
     }
+    void watchWindowChanges(std::function<void()> changed) override {
+        FChanged = std::move(changed);
+    }
+    // Tells the watcher that the foreground window changed, as a real platform would.
+    void reportWindowChange() {
+        if (FChanged)
+            FChanged();
+    }
 
     std::size_t windowReads() const { return FWindowReads; }
     std::size_t powerReads() const { return FPowerReads; }
@@ -74,4 +83,5 @@ private:
     std::vector<std::u16string> FLockRequests;
     ScreenScaleHints FScaleHints;
     std::vector<Placement> FPlacements;
+    std::function<void()> FChanged;
 };

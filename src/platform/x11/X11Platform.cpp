@@ -50,6 +50,7 @@ ScreenScaleHints X11Platform::screenScaleHints() {
     };
     ScreenScaleHints hints;
     hints.xftDpi = xftDpiFromResources(FScreen.resources());
+    FReader.takeQueuedEvents();
     hints.qtScaleFactor = variable("QT_SCALE_FACTOR");
     hints.qtScreenScaleFactors = variable("QT_SCREEN_SCALE_FACTORS");
     hints.gdkScale = variable("GDK_SCALE");
@@ -58,6 +59,19 @@ ScreenScaleHints X11Platform::screenScaleHints() {
 
 void X11Platform::placeWindow(WindowHandle window, const WindowRect& bounds) {
     FScreen.place(static_cast<xcb_window_t>(window), bounds);
+    FReader.takeQueuedEvents();
+}
+
+void X11Platform::watchWindowChanges(std::function<void()> changed) {
+    FReader.watch(std::move(changed));
+}
+
+int X11Platform::eventDescriptor() const {
+    return FReader.eventDescriptor();
+}
+
+void X11Platform::dispatchEvents() {
+    FReader.dispatchEvents();
 }
 
 std::unique_ptr<Platform> createPlatform() {

@@ -33,9 +33,13 @@ public:
     // Xft.dpi from the root window's resources; the variables from the environment.
     ScreenScaleHints screenScaleHints() override;
     void placeWindow(WindowHandle window, const WindowRect& bounds) override;
+    void watchWindowChanges(std::function<void()> changed) override;
+    // The window reader's connection.
+    int eventDescriptor() const override;
+    void dispatchEvents() override;
 
     bool connected() const { return FReader.connected(); }
-    // Round trips to the X server made by readWindow so far.
+    // Round trips to the X server made by readWindow so far (none while nothing changes).
     std::uint64_t roundTrips() const { return FReader.roundTrips(); }
 
 private:

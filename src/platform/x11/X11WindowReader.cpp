@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -69,6 +70,14 @@ std::int32_t frameExtent(std::uint32_t value) {
 constexpr std::uint32_t TitleLongs = 256;
 constexpr std::uint32_t AtomListLongs = 64;
 
+// Window managers nest a client two or three windows deep at most; a deeper chain is not
+// followed further (its top is then not listened to).
+constexpr int MaxAncestors = 8;
+
+void selectEvents(xcb_connection_t* c, xcb_window_t window, std::uint32_t events) {
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &events);
+}
+
 } // namespace
 
 struct X11WindowReader::Properties {
@@ -80,6 +89,7 @@ struct X11WindowReader::Properties {
     Reply<xcb_get_geometry_reply_t> geometry;
     Reply<xcb_translate_coordinates_reply_t> origin;
     Reply<xcb_get_window_attributes_reply_t> attributes;
+    Reply<xcb_query_tree_reply_t> tree; // only when the window is new
 };
 
 X11WindowReader::X11WindowReader(const char* display) {
@@ -98,6 +108,9 @@ X11WindowReader::X11WindowReader(const char* display) {
     const auto atom =
         collect<xcb_intern_atom_reply_t>(FConnection, compound, xcb_intern_atom_reply);
     FCompoundText = atom ? atom->atom : XCB_NONE;
+    // From here on every change of the active window is heard.
+    selectEvents(FConnection, FRoot, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    xcb_flush(FConnection);
 }
 
 X11WindowReader::~X11WindowReader() {
@@ -112,6 +125,111 @@ bool X11WindowReader::connected() const {
 }
 
 void X11WindowReader::read(WindowFacts& facts) {
+    if (!connected()) {
+        facts.foregroundWindow = kNoWindow;
+        facts.title.clear();
+        facts.style = 0;
+        facts.windowRect = {};
+        facts.frameY = 0;
+        facts.captionY = 0;
+        facts.buttonX = 0;
+        facts.restacked = false;
+        return;
+    }
+    takeEvents(Source::Socket);
+    if (!FLastHolds) {
+        readFresh(FLast);
+        FLastHolds = true;
+        // Events that came in while the replies were awaited may be newer than the replies.
+        takeEvents(Source::Queue);
+    }
+    facts.foregroundWindow = FLast.foregroundWindow;
+    facts.title = FLast.title;
+    facts.style = FLast.style;
+    facts.windowRect = FLast.windowRect;
+    facts.frameY = FLast.frameY;
+    facts.captionY = FLast.captionY;
+    facts.buttonX = FLast.buttonX;
+    facts.restacked = std::exchange(FRestacked, false);
+}
+
+int X11WindowReader::eventDescriptor() const {
+    return connected() ? xcb_get_file_descriptor(FConnection) : -1;
+}
+
+void X11WindowReader::dispatchEvents() {
+    if (connected()) {
+        takeEvents(Source::Socket);
+    }
+}
+
+void X11WindowReader::takeQueuedEvents() {
+    if (connected()) {
+        takeEvents(Source::Queue);
+    }
+}
+
+// Reading the socket sends nothing to the server; what concerns the facts makes the next read
+// ask again, and the watcher hears of it once for the whole batch.
+void X11WindowReader::takeEvents(Source source) {
+    bool changed = false;
+    while (xcb_generic_event_t* event = source == Source::Socket
+                                            ? xcb_poll_for_event(FConnection)
+                                            : xcb_poll_for_queued_event(FConnection)) {
+        changed = concerns(*event) || changed;
+        std::free(event);
+    }
+    if (changed) {
+        FLastHolds = false;
+        if (FChanged) {
+            FChanged();
+        }
+    }
+}
+
+// Errors (of requests about windows that are gone) and events of other windows do not.
+bool X11WindowReader::concerns(const xcb_generic_event_t& event) {
+    switch (event.response_type & 0x7F) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (e.window == FRoot) {
+            const bool active = e.atom == FEwmh._NET_ACTIVE_WINDOW;
+            FActiveKnown = FActiveKnown && !active;
+            return active;
+        }
+        return !FChain.empty() && e.window == FChain.front() &&
+               (e.atom == FEwmh._NET_WM_NAME || e.atom == XCB_ATOM_WM_NAME ||
+                e.atom == FEwmh._NET_WM_STATE || e.atom == FEwmh._NET_FRAME_EXTENTS ||
+                e.atom == FEwmh._NET_WM_ALLOWED_ACTIONS);
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const bool ours =
+            watched(reinterpret_cast<const xcb_configure_notify_event_t&>(event).window);
+        FRestacked = FRestacked || ours;
+        return ours;
+    }
+    case XCB_MAP_NOTIFY:
+        return watched(reinterpret_cast<const xcb_map_notify_event_t&>(event).window);
+    case XCB_UNMAP_NOTIFY:
+        return watched(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window);
+    case XCB_DESTROY_NOTIFY:
+        return watched(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+    case XCB_REPARENT_NOTIFY: {
+        const bool ours =
+            watched(reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window);
+        FChainHolds = FChainHolds && !ours;
+        return ours;
+    }
+    default:
+        return false;
+    }
+}
+
+bool X11WindowReader::watched(xcb_window_t window) const {
+    return std::find(FChain.begin(), FChain.end(), window) != FChain.end();
+}
+
+void X11WindowReader::readFresh(WindowFacts& facts) {
     facts.foregroundWindow = kNoWindow;
     facts.title.clear();
     facts.style = 0;
@@ -119,25 +237,17 @@ void X11WindowReader::read(WindowFacts& facts) {
     facts.frameY = 0;
     facts.captionY = 0;
     facts.buttonX = 0;
-    if (!connected()) {
+    if (!FActiveKnown) {
+        FActive = readActiveWindow();
+        FActiveKnown = true;
+    }
+    if (FActive == XCB_NONE) {
+        unwatchChain();
         return;
     }
-    discardEvents();
-    const xcb_window_t window = readActiveWindow();
-    if (window == XCB_NONE) {
-        return;
-    }
-    facts.foregroundWindow = window;
-    if (!readWindow(window, facts)) {
+    facts.foregroundWindow = FActive;
+    if (!readWindow(FActive, facts)) {
         facts.title.clear();
-    }
-}
-
-// Nothing is selected, but the server still sends every client a few events (keyboard
-// mapping changes); left unread they would pile up over a long run.
-void X11WindowReader::discardEvents() {
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(FConnection)) {
-        std::free(event);
     }
 }
 
@@ -153,6 +263,13 @@ xcb_window_t X11WindowReader::readActiveWindow() {
 // All requests go out before the first reply is awaited: one round trip.
 bool X11WindowReader::readWindow(xcb_window_t window, WindowFacts& facts) {
     xcb_connection_t* c = FConnection;
+    // Listened to before it is read, so that no change falls between the two.
+    const bool newWindow = !FChainHolds || FChain.empty() || FChain.front() != window;
+    if (newWindow) {
+        unwatchChain();
+        selectEvents(c, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+        FChain.push_back(window);
+    }
     const auto netName =
         xcb_get_property(c, 0, window, FEwmh._NET_WM_NAME, FEwmh.UTF8_STRING, 0, TitleLongs);
     const auto name =
@@ -166,6 +283,10 @@ bool X11WindowReader::readWindow(xcb_window_t window, WindowFacts& facts) {
     const auto geometry = xcb_get_geometry(c, window);
     const auto origin = xcb_translate_coordinates(c, window, FRoot, 0, 0);
     const auto attributes = xcb_get_window_attributes(c, window);
+    xcb_query_tree_cookie_t tree{};
+    if (newWindow) {
+        tree = xcb_query_tree(c, window);
+    }
 
     ++FRoundTrips;
     Properties p;
@@ -179,6 +300,10 @@ bool X11WindowReader::readWindow(xcb_window_t window, WindowFacts& facts) {
         collect<xcb_translate_coordinates_reply_t>(c, origin, xcb_translate_coordinates_reply);
     p.attributes =
         collect<xcb_get_window_attributes_reply_t>(c, attributes, xcb_get_window_attributes_reply);
+    if (newWindow) {
+        p.tree = collect<xcb_query_tree_reply_t>(c, tree, xcb_query_tree_reply);
+        walkUp(window, p.tree ? p.tree->parent : XCB_NONE, p);
+    }
     // A window destroyed before or during this round answers some requests with errors.
     if (!p.netName || !p.name || !p.extents || !p.state || !p.actions || !p.geometry || !p.origin ||
         !p.attributes) {
@@ -186,6 +311,37 @@ bool X11WindowReader::readWindow(xcb_window_t window, WindowFacts& facts) {
     }
     fillFrom(p, facts);
     return true;
+}
+
+// A reparenting window manager moves and restacks its frame, not the window: each ancestor
+// below the root is listened to, and the window's place read again after each one is, so
+// that a move between the first reading and the listening is not missed.
+void X11WindowReader::walkUp(xcb_window_t window, xcb_window_t parent, Properties& p) {
+    xcb_connection_t* c = FConnection;
+    for (int depth = 0; depth < MaxAncestors && parent != XCB_NONE && parent != FRoot; ++depth) {
+        selectEvents(c, parent, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        FChain.push_back(parent);
+        const auto tree = xcb_query_tree(c, parent);
+        const auto origin = xcb_translate_coordinates(c, window, FRoot, 0, 0);
+        ++FRoundTrips;
+        const auto up = collect<xcb_query_tree_reply_t>(c, tree, xcb_query_tree_reply);
+        auto moved =
+            collect<xcb_translate_coordinates_reply_t>(c, origin, xcb_translate_coordinates_reply);
+        if (moved) {
+            p.origin = std::move(moved);
+        }
+        parent = up ? up->parent : XCB_NONE;
+    }
+    FChainHolds = true;
+}
+
+// Errors of windows that are gone come back as events, and are let pass.
+void X11WindowReader::unwatchChain() {
+    for (const xcb_window_t window : FChain) {
+        selectEvents(FConnection, window, XCB_EVENT_MASK_NO_EVENT);
+    }
+    FChain.clear();
+    FChainHolds = false;
 }
 
 void X11WindowReader::fillFrom(const Properties& p, WindowFacts& facts) const {

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -68,10 +69,34 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     CreateComponents();
     CreateMenu();
     CreateDevicePicture();
+    WatchWindowChanges();
     FController.start();
 }
 
-TfmHovra::~TfmHovra() = default;
+TfmHovra::~TfmHovra() {
+    FPlatform.watchWindowChanges({});
+}
+
+// Between ticks the strip follows what the platform reports of the foreground window.
+void TfmHovra::WatchWindowChanges() {
+    FFollowTimer = new QTimer(this);
+    FFollowTimer->setSingleShot(true);
+    FFollowTimer->setTimerType(Qt::PreciseTimer);
+    connect(FFollowTimer, &QTimer::timeout, this, [this] { FController.follow(); });
+    FPlatform.watchWindowChanges([this] { FController.windowChanged(); });
+    if (const int descriptor = FPlatform.eventDescriptor(); descriptor >= 0) {
+        FPlatformEvents = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+        connect(FPlatformEvents, &QSocketNotifier::activated, this, [this] {
+            FPlatform.dispatchEvents();
+            // A broken connection stays readable for ever: no longer watched, the ticks go on.
+            if (FPlatform.eventDescriptor() < 0) {
+                FPlatformEvents->setEnabled(false);
+            }
+        });
+    }
+    // Whatever the platform read before the loop watched its descriptor.
+    FPlatform.dispatchEvents();
+}
 
 void TfmHovra::CreateComponents() {
     resize(LabelDesignWidth + 8, LabelDesignHeight + 4);
@@ -292,6 +317,14 @@ void TfmHovra::stopTickTimer() {
 
 void TfmHovra::startTickTimer(std::chrono::milliseconds delay) {
     tmTime->start(delay);
+}
+
+void TfmHovra::stopFollowTimer() {
+    FFollowTimer->stop();
+}
+
+void TfmHovra::startFollowTimer(std::chrono::milliseconds delay) {
+    FFollowTimer->start(delay);
 }
 
 bool TfmHovra::loadGlyphPicture(const std::filesystem::path& file, std::u16string& why) {

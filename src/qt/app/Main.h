@@ -18,6 +18,7 @@
 class Platform;
 class QAction;
 class QMenu;
+class QSocketNotifier;
 class QTimer;
 class TBitmapLabel;
 class TPanel;
@@ -89,6 +90,7 @@ private:
     void CreateComponents();
     void CreateMenu();
     void CreateDevicePicture();
+    void WatchWindowChanges();
     RgbImage DevicePicture() const;
 
     // ClockWindowHost
@@ -105,6 +107,8 @@ private:
     void showStripOnTop() override;
     void stopTickTimer() override;
     void startTickTimer(std::chrono::milliseconds delay) override;
+    void stopFollowTimer() override;
+    void startFollowTimer(std::chrono::milliseconds delay) override;
     bool loadGlyphPicture(const std::filesystem::path& file, std::u16string& why) override;
     void showLoadProblems(std::u16string_view message) override;
     MenuCommand popupMenu() override;
@@ -120,5 +124,8 @@ private:
     std::int32_t FLabelLeft = 0;
     std::int32_t FLabelTop = 0;
     QWidget* FPicture = nullptr;
+    // Runs the controller's follow steps; the notifier reads the platform's events.
+    QTimer* FFollowTimer = nullptr;
+    QSocketNotifier* FPlatformEvents = nullptr;
     ClockController FController;
 };

@@ -18,8 +18,10 @@
 namespace {
 
 constexpr wchar_t ClassName[] = L"TfmHovra";
-// The timer tmTime and the message that shows a load's problems after the running handler.
+// The timers (tmTime, and the one-shot one of the follow steps) and the message that shows a
+// load's problems after the running handler.
 constexpr UINT_PTR tmTime = 1;
+constexpr UINT_PTR FollowTimer = 2;
 constexpr UINT WM_SHOWPROBLEMS = WM_APP + 1;
 
 RECT clientOf(HWND window) {
@@ -31,8 +33,9 @@ RECT clientOf(HWND window) {
 } // namespace
 
 TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
-    : PVtmVer(AppIdentity::Version), FController(*this, platform, platform.programFolder(),
-                                                 std::move(readSettings), std::move(clock)) {
+    : PVtmVer(AppIdentity::Version), FPlatform(platform),
+      FController(*this, platform, platform.programFolder(), std::move(readSettings),
+                  std::move(clock)) {
     const std::u16string caption = std::u16string(AppIdentity::ProgramName) + PVtmVer;
     const RECT design{0, 0, ClockDesign::LabelWidth + 8, ClockDesign::LabelHeight + 4};
     // A tool window has no taskbar button and no place in the task switcher.
@@ -43,11 +46,15 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     CreateComponents();
     CreateMenu();
+    // Between ticks the strip follows what the platform reports of the foreground window.
+    FPlatform.watchWindowChanges([this] { FController.windowChanged(); });
     FController.start();
 }
 
 TfmHovra::~TfmHovra() {
+    FPlatform.watchWindowChanges({});
     KillTimer(Handle(), tmTime);
+    KillTimer(Handle(), FollowTimer);
     bmplblDateTime.reset();
     if (pmMain != nullptr) {
         DestroyMenu(pmMain);
@@ -98,6 +105,9 @@ LRESULT TfmHovra::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == tmTime) {
             tmTimeTimer();
+        } else if (wParam == FollowTimer) {
+            KillTimer(Handle(), FollowTimer);
+            FController.follow();
         }
         return 0;
     case WM_SHOWPROBLEMS:
@@ -213,6 +223,16 @@ void TfmHovra::startTickTimer(std::chrono::milliseconds delay) {
     const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(
         delay.count(), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     SetTimer(Handle(), tmTime, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void TfmHovra::stopFollowTimer() {
+    KillTimer(Handle(), FollowTimer);
+}
+
+void TfmHovra::startFollowTimer(std::chrono::milliseconds delay) {
+    const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(
+        delay.count(), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    SetTimer(Handle(), FollowTimer, static_cast<UINT>(milliseconds), nullptr);
 }
 
 bool TfmHovra::loadGlyphPicture(const std::filesystem::path& file, std::u16string& why) {

@@ -67,6 +67,8 @@ private:
     void showStripOnTop() override;
     void stopTickTimer() override;
     void startTickTimer(std::chrono::milliseconds delay) override;
+    void stopFollowTimer() override;
+    void startFollowTimer(std::chrono::milliseconds delay) override;
     bool loadGlyphPicture(const std::filesystem::path& file, std::u16string& why) override;
     void showLoadProblems(std::u16string_view message) override;
     MenuCommand popupMenu() override;
@@ -74,6 +76,7 @@ private:
     void runAboutBox() override;
     void closeWindow() override;
 
+    Platform& FPlatform;
     ClockController FController;
     // Problems of settings loads waiting to be shown once the running handler has returned.
     std::u16string FPendingProblems;
