@@ -1,11 +1,15 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: all deps deps-windows build run windows test test-debug test-asan test-fuzz test-windows \
+.PHONY: all deps deps-run deps-windows build run windows test test-debug test-asan test-fuzz test-windows \
 	package bench measure fuzz format clean
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+# Only what building and running the program needs.
+deps-run:
+	@scripts/install-deps run
 
 # The packages of `deps` and the Windows cross build with Wine.
 deps-windows:
@@ -15,7 +19,10 @@ build: deps
 	cmake --preset debug
 	cmake --build --preset debug
 
-run: build
+# Builds the program alone (no tests, so none of their packages are needed) and starts it.
+run: deps-run
+	cmake --preset debug -DHOVRA_BUILD_TESTS=OFF
+	cmake --build --preset debug --target hovra
 	@scripts/run-clock build/debug/hovra
 
 # build/windows/hovra.exe: the Win32 program, cross-built with mingw-w64.

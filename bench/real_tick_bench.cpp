@@ -2,6 +2,7 @@
 // sysfs and the decision, on a private Xvfb + openbox desktop with ten windows open. Besides
 // the time it reports the X round trips of a tick and the bytes it exchanged with the
 // server, counted by a relay that stands between the clock's connection and the server.
+// Nothing changes on the desktop meanwhile: these are the figures of a tick at rest.
 #include "TestWindow.h"
 #include "VirtualDesktop.h"
 #include "core/app/Tick.h"

@@ -1,5 +1,7 @@
 // One tick's window read against a real X server: wall time per read and X round trips per
-// read, on a private Xvfb + openbox desktop with one active, decorated window.
+// read, on a private Xvfb + openbox desktop with one active, decorated window. Nothing changes
+// on the desktop meanwhile, so after the first this is a quiet tick's read: the events that
+// arrived are taken, and nothing is asked of the server.
 #include "TestWindow.h"
 #include "VirtualDesktop.h"
 #include "platform/x11/X11Platform.h"

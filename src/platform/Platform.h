@@ -39,7 +39,8 @@ public:
     // that cannot watch never calls it, and the ticks alone keep the strip in place.
     virtual void watchWindowChanges(std::function<void()> changed);
     // A descriptor the event loop watches for reading where the platform needs one (X11: its
-    // connection to the display); -1 where its reports come through the loop's own messages.
+    // connection to the display); -1 where its reports come through the loop's own messages,
+    // and once the descriptor is of no more use (a broken connection).
     virtual int eventDescriptor() const;
     // Reads what has arrived on eventDescriptor() without waiting, and calls the function
     // given to watchWindowChanges for what concerns it.

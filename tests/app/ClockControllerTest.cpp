@@ -290,21 +290,37 @@ TEST_F(ClockControllerTest, AChangedWindowIsFollowedAtOnceLeavingTheTickTimerAlo
     services.window.windowRect = {300, 250, 1100, 850};
     clock.windowChanged();
     clock.windowChanged(); // the same step takes both
-    EXPECT_THAT(take(), ElementsAre("startFollowTimer 0"));
+    EXPECT_THAT(take(), ElementsAre("startFollowTimer 4")) << "a moment for what comes with it";
     clock.follow();
     EXPECT_THAT(take(), ElementsAre("bounds 900,254,122,18", "showOnTop",
                                     "restoreForeground " + std::to_string(Editor)));
 
-    // Raised on every step, since the window may have been raised over the strip.
+    // The window was raised where it stands: the strip is raised over it.
+    services.window.restacked = true;
     clock.windowChanged();
     take();
     clock.follow();
     EXPECT_THAT(take(), ElementsAre("showOnTop", "restoreForeground " + std::to_string(Editor)));
+    services.window.restacked = false;
+    clock.tick();
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710")) << "at rest";
+
+    // A change that moves nothing (the title of the window changed, say) changes nothing.
+    services.window.title = u"Notepad - other.txt";
+    clock.windowChanged();
+    take();
+    clock.follow();
+    EXPECT_TRUE(take().empty());
 }
 
-// A drag reports many changes a frame: one step a frame, the first at once.
-TEST_F(ClockControllerTest, FollowStepsComeAtMostOneAFrame) {
+// A drag reports many changes a frame: one step that moves the strip a frame, the first at
+// once. Steps that found nothing to change do not count.
+TEST_F(ClockControllerTest, FollowStepsPlaceTheStripAtMostOnceAFrame) {
     ClockController& clock = create();
+    const auto moveBy = [&](std::int32_t dx) {
+        services.window.windowRect.left += dx;
+        services.window.windowRect.right += dx;
+    };
     clock.windowChanged();
     clock.follow();
     take();
@@ -315,16 +331,32 @@ TEST_F(ClockControllerTest, FollowStepsComeAtMostOneAFrame) {
     clock.windowChanged();
     EXPECT_TRUE(take().empty());
     steadyNow += 8ms;
+    moveBy(10);
     clock.follow();
-    take();
+    EXPECT_THAT(take(), testing::Contains("bounds 710,54,122,18"));
     steadyNow += 16ms + 500us;
     clock.windowChanged();
-    EXPECT_THAT(take(), ElementsAre("startFollowTimer 0")) << "a frame has passed";
+    EXPECT_THAT(take(), ElementsAre("startFollowTimer 4")) << "a frame has passed";
+    moveBy(10);
     clock.follow();
-    steadyNow += 15ms + 500us;
+    steadyNow += 10ms + 500us;
     take();
     clock.windowChanged();
-    EXPECT_THAT(take(), ElementsAre("startFollowTimer 1")) << "rounded up, never early";
+    EXPECT_THAT(take(), ElementsAre("startFollowTimer 6")) << "rounded up, never early";
+
+    clock.follow();
+    take();
+
+    // From rest, a first step that finds nothing to change (the state of the window losing
+    // the focus changed first) lets the step for the new window come at once.
+    steadyNow += 1s;
+    clock.windowChanged();
+    take();
+    clock.follow();
+    EXPECT_TRUE(take().empty());
+    steadyNow += 2ms;
+    clock.windowChanged();
+    EXPECT_THAT(take(), ElementsAre("startFollowTimer 4"));
 }
 
 TEST_F(ClockControllerTest, NoFollowStepRunsWhileTheMenuOrTheSettingsDialogIsOpenOrAfterClose) {
@@ -348,7 +380,7 @@ TEST_F(ClockControllerTest, NoFollowStepRunsWhileTheMenuOrTheSettingsDialogIsOpe
                             "startTimer 710"));
 
     clock.windowChanged();
-    EXPECT_THAT(take(), ElementsAre("startFollowTimer 0")) << "followed again once closed";
+    EXPECT_THAT(take(), ElementsAre("startFollowTimer 4")) << "followed again once closed";
     clock.follow();
     take();
     clock.closed();
@@ -356,6 +388,21 @@ TEST_F(ClockControllerTest, NoFollowStepRunsWhileTheMenuOrTheSettingsDialogIsOpe
     clock.windowChanged();
     clock.follow();
     EXPECT_TRUE(take().empty());
+}
+
+// A window may hide the strip to open its menu and hand the foreground back: the first tick
+// after the menu shows it again, though nothing else changed.
+TEST_F(ClockControllerTest, TheFirstTickAfterTheMenuShowsTheStripAgain) {
+    ClockController& clock = create();
+    clock.tick();
+    clock.tick();
+    take();
+    clock.mouseDown(MouseButton::Right);
+    take();
+    clock.tick();
+    EXPECT_THAT(take(), testing::Contains("showOnTop"));
+    clock.tick();
+    EXPECT_THAT(take(), testing::Not(testing::Contains("showOnTop"))) << "at rest again";
 }
 
 TEST_F(ClockControllerTest, TheNextTickIsArmedHoweverATickEnds) {

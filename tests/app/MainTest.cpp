@@ -132,6 +132,29 @@ TEST_F(ClockWindowTest, ATickPlacesTheStripLeftOfTheCaptionButtons) {
     EXPECT_LE(w.tmTime->interval(), 760);
 }
 
+// The platform's report of a change runs a follow step from the event loop, which moves the
+// strip at once and leaves the tick timer as it was.
+TEST_F(ClockWindowTest, AReportedWindowChangeMovesTheStripBeforeTheNextTick) {
+    TfmHovra& w = create();
+    w.tmTimeTimer();
+    const int tickInterval = w.tmTime->interval();
+    FakePlatform::Window moved = editorWindow();
+    moved.rect = {300, 250, 1100, 850};
+    platform.setWindow(moved);
+    platform.reportWindowChange();
+    platform.reportWindowChange();
+    const std::size_t readsBefore = platform.windowReads();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.geometry() == QRect(900, 254, 122, 18); }, 2000));
+    EXPECT_EQ(platform.windowReads(), readsBefore + 1) << "both reports in one step";
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.tmTime->isActive());
+    EXPECT_EQ(w.tmTime->interval(), tickInterval);
+
+    w.close();
+    platform.reportWindowChange(); // after close: nothing follows, nothing breaks
+    EXPECT_TRUE(windowFreed());
+}
+
 TEST_F(ClockWindowTest, ThePaintedStripIsCyanOnBlackInsideALoweredBevel) {
     TfmHovra& w = create();
     w.tmTimeTimer();

@@ -6,12 +6,14 @@
 #include "core/controls/GlyphStrip.h"
 #include "platform/x11/X11Platform.h"
 
+#include "Polling.h"
 #include "VirtualDesktop.h"
 #include "XProperty.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -72,10 +74,18 @@ TEST_F(HostileWindowTest, ExtremeFrameExtentsNeitherOverflowNorPlaceTheStripAbsu
         {0, 0x7FFFFFFF, 0xFFFFFFFF, 0},
         {2, 2},
     };
+    int heard = 0;
+    platform.watchWindowChanges([&] { ++heard; });
     for (const auto& extents : cases) {
+        const int changes = heard;
         decorate(window, extents);
         setActive(window);
         XProperty::sync(c());
+        // Read once the platform has heard of the change.
+        EXPECT_TRUE(waitUntil(std::chrono::seconds(2), [&] {
+            platform.dispatchEvents();
+            return heard > changes;
+        }));
         TickSnapshot snapshot;
         const TickOutcome outcome = tick(snapshot);
         EXPECT_EQ(snapshot.foregroundWindow, window);
@@ -95,30 +105,53 @@ TEST_F(HostileWindowTest, TitlesOfTheWrongKindReadAsTheOtherTitleOrNone) {
     setActive(window);
     const xcb_atom_t netName = desktop.atom("_NET_WM_NAME");
     const xcb_atom_t utf8 = desktop.atom("UTF8_STRING");
-    const auto title = [&] {
+    // The platform hears of a change a moment after the server made it: the title is read
+    // once the platform has heard of `change`.
+    int heard = 0;
+    platform.watchWindowChanges([&] { ++heard; });
+    const auto titleAfter = [&](auto change) {
+        TickSnapshot before;
+        tick(before);
+        const int changes = heard;
+        change();
         XProperty::sync(c());
+        EXPECT_TRUE(waitUntil(std::chrono::seconds(2), [&] {
+            platform.dispatchEvents();
+            return heard > changes;
+        }));
         TickSnapshot snapshot;
         tick(snapshot);
         return snapshot.title;
     };
 
-    XProperty::setText(c(), window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "Plain");
-    XProperty::setCardinals(c(), window, netName, utf8, {0x41414141, 0x42424242});
-    EXPECT_EQ(title(), u"Plain"); // a UTF-8 title of 32-bit items is no title
+    EXPECT_EQ(titleAfter([&] {
+                  XProperty::setText(c(), window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "Plain");
+                  XProperty::setCardinals(c(), window, netName, utf8, {0x41414141, 0x42424242});
+              }),
+              u"Plain"); // a UTF-8 title of 32-bit items is no title
 
-    XProperty::setText(c(), window, netName, XCB_ATOM_STRING, "Typed as Latin-1");
-    EXPECT_EQ(title(), u"Plain");
+    EXPECT_EQ(titleAfter([&] {
+                  XProperty::setText(c(), window, netName, XCB_ATOM_STRING, "Typed as Latin-1");
+              }),
+              u"Plain");
 
-    XProperty::setText(c(), window, netName, utf8, std::string("Nul\0inside", 10));
-    EXPECT_EQ(title(), u"Nul");
+    EXPECT_EQ(titleAfter([&] {
+                  XProperty::setText(c(), window, netName, utf8, std::string("Nul\0inside", 10));
+              }),
+              u"Nul");
 
-    std::string controls = "Tab\there\r\nand escape \x1B[31m red";
-    XProperty::setText(c(), window, netName, utf8, controls);
-    EXPECT_EQ(title(), u"Tab\there\r\nand escape \x1B[31m red");
+    EXPECT_EQ(titleAfter([&] {
+                  XProperty::setText(c(), window, netName, utf8,
+                                     "Tab\there\r\nand escape \x1B[31m red");
+              }),
+              u"Tab\there\r\nand escape \x1B[31m red");
 
     // Lone surrogates encoded as UTF-8 (CESU) and noncharacters.
-    XProperty::setText(c(), window, netName, utf8, "\xED\xA0\x80|\xEF\xBF\xBF|\xF4\x8F\xBF\xBF");
-    EXPECT_EQ(title(), u"\uFFFD\uFFFD\uFFFD|\uFFFF|\U0010FFFF");
+    EXPECT_EQ(titleAfter([&] {
+                  XProperty::setText(c(), window, netName, utf8,
+                                     "\xED\xA0\x80|\xEF\xBF\xBF|\xF4\x8F\xBF\xBF");
+              }),
+              u"\uFFFD\uFFFD\uFFFD|\uFFFF|\U0010FFFF");
 }
 
 // Another client makes windows, names each the active one and destroys it soon, so that
@@ -156,8 +189,13 @@ TEST_F(HostileWindowTest, WindowsThatCloseInTheMiddleOfTicks) {
         xcb_disconnect(other);
     });
 
+    // A read that heard of no change asks the server nothing and takes microseconds: the
+    // reads go on until the churn has made its windows and both kinds of read were seen.
     int gone = 0, whole = 0;
-    for (int read = 0; read < 2000; ++read) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int read = 0; (read < 2000 || made < 200 || whole == 0 || gone == 0) &&
+                       std::chrono::steady_clock::now() < end;
+         ++read) {
         TickSnapshot snapshot;
         const TickOutcome outcome = tick(snapshot);
         if (snapshot.title.empty()) {
@@ -172,7 +210,7 @@ TEST_F(HostileWindowTest, WindowsThatCloseInTheMiddleOfTicks) {
     stop = true;
     churn.join();
     EXPECT_TRUE(platform.connected());
-    EXPECT_GT(made, 100);
+    EXPECT_GE(made, 200);
     EXPECT_GT(whole, 0);
     EXPECT_GT(gone, 0);
     std::printf("%d windows made; %d reads found the window whole, %d gone\n", made.load(), whole,

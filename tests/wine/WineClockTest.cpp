@@ -23,44 +23,9 @@ const std::string ShiftJisSettings = "[Display]\r\nYYYY=0\r\nMMDD=1\r\nWeek=1\r\
                                      "RMV0001=\x83\x81\x83\x82\x92\xA0\r\n"
                                      "RMV0002=\xB6\xC5\r\n";
 
-// The caption the clock shows at `when` with the default switches on mains without a battery,
-// which is what Wine reports.
-std::u16string captionAt(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    const LocalTime time{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,    local.tm_hour,
-                         local.tm_min,         local.tm_sec,     local.tm_wday + 1};
-    const ClockSettings settings;
-    return DisplayPattern::dateText(settings, time) + DisplayPattern::weekdayText(settings, time) +
-           DisplayPattern::timeText(settings, time) + u" " + PowerText(1, 255, ~0u, ~0u);
-}
-
 class WineClockTest : public WineSession {
 protected:
     WineClockTest() { program.writeFile("INI/Hovra.INI", ShiftJisSettings); }
-
-    // The black field inside the strip's one-pixel bevel, where the formula puts the strip over
-    // `window` for `caption`: W = 6 x glyphs + 8 wide and CaptionY - 1 high, at the window's
-    // top plus FrameY, its right edge FrameY, four buttons of ButtonX and 2 pixels left of the
-    // window's right edge.
-    static ScreenRect formulaField(const ProbeWindow& window, std::u16string_view caption) {
-        const std::int32_t width =
-            6 * GlyphStrip::countGlyphs(caption, GlyphStrip::BuiltinBitmapString) + 8;
-        const std::int32_t left =
-            window.rect.right - width - window.frameY - 4 * window.buttonX - 2;
-        const std::int32_t top = window.rect.top + window.frameY;
-        return ScreenRect{left + 1, top + 1, width - 2, window.captionY - 1 - 2};
-    }
-
-    // The strip as it stands over `window`, at the formula's place.
-    std::optional<StripReading> stripOver(const ProbeWindow& window,
-                                          std::chrono::milliseconds timeout = 10s) {
-        auto reading = waitForStrip(timeout, [&](const StripReading& r) {
-            return r.field == formulaField(window, r.caption);
-        });
-        keepScreenshot();
-        return reading;
-    }
 };
 
 TEST_F(WineClockTest, StandsInTheTitleBarAtTheFormulasPlaceShowingNow) {
@@ -80,10 +45,10 @@ TEST_F(WineClockTest, StandsInTheTitleBarAtTheFormulasPlaceShowingNow) {
                          << "; output: " << clock->output();
     bool now = false;
     for (std::time_t t = before - 1; t <= after; ++t) {
-        now = now || reading->caption == captionAt(t);
+        now = now || reading->caption == captionAt(ClockSettings{}, t);
     }
     EXPECT_TRUE(now) << TextCodec::toUtf8(reading->caption) << " at "
-                     << TextCodec::toUtf8(captionAt(after));
+                     << TextCodec::toUtf8(captionAt(ClockSettings{}, after));
     EXPECT_TRUE(clock->running());
 }
 

@@ -1,6 +1,9 @@
 #include "WineSession.h"
 
 #include "Polling.h"
+#include "core/app/PowerText.h"
+#include "core/controls/GlyphStrip.h"
+#include "core/settings/DisplayPattern.h"
 
 #include <cstdio>
 #include <sstream>
@@ -140,6 +143,22 @@ WineSession::DesktopState WineSession::state() {
     return found;
 }
 
+std::optional<WindowRect> WineSession::clientArea(const std::string& title) {
+    std::string output;
+    if (probe({"client", title}, &output) != 0) {
+        return std::nullopt;
+    }
+    std::istringstream words(output);
+    std::string word;
+    WindowRect rect;
+    while (words >> word) {
+        if (word == "client" && words >> rect.left >> rect.top >> rect.right >> rect.bottom) {
+            return rect;
+        }
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<ChildProcess> WineSession::startClock() {
     return runWine({program.program().string()});
 }
@@ -149,6 +168,31 @@ bool WineSession::staysHidden() {
                         !waitUntil(1500ms, [&] { return screen.readStrip().has_value(); });
     keepScreenshot();
     return hidden;
+}
+
+std::optional<StripReading> WineSession::stripOver(const ProbeWindow& window,
+                                                   std::chrono::milliseconds timeout) {
+    auto reading = waitForStrip(
+        timeout, [&](const StripReading& r) { return r.field == formulaField(window, r.caption); });
+    keepScreenshot();
+    return reading;
+}
+
+std::u16string WineSession::captionAt(const ClockSettings& settings, std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    const LocalTime time{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,    local.tm_hour,
+                         local.tm_min,         local.tm_sec,     local.tm_wday + 1};
+    return DisplayPattern::dateText(settings, time) + DisplayPattern::weekdayText(settings, time) +
+           DisplayPattern::timeText(settings, time) + u" " + PowerText(1, 255, ~0u, ~0u);
+}
+
+ScreenRect WineSession::formulaField(const ProbeWindow& window, std::u16string_view caption) {
+    const std::int32_t width =
+        6 * GlyphStrip::countGlyphs(caption, GlyphStrip::BuiltinBitmapString) + 8;
+    const std::int32_t left = window.rect.right - width - window.frameY - 4 * window.buttonX - 2;
+    const std::int32_t top = window.rect.top + window.frameY;
+    return ScreenRect{left + 1, top + 1, width - 2, window.captionY - 1 - 2};
 }
 
 void WineSession::key(const std::string& name) {

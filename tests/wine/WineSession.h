@@ -5,10 +5,12 @@
 #include "ScreenReader.h"
 #include "VirtualDesktop.h"
 #include "core/app/WindowFacts.h"
+#include "core/settings/ClockSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -49,6 +51,9 @@ protected:
     // Moves and sizes the window titled `title`; the milliseconds the probe measured until the
     // strip stood at the formula's place over it, or nothing when it did not within 3 s.
     std::optional<int> moveWindow(const std::string& title, int x, int y, int width, int height);
+    // The client area, in screen pixels, of the shown window titled `title` (UTF-8); nothing
+    // when no such window shows.
+    std::optional<WindowRect> clientArea(const std::string& title);
 
     // hovra.exe from the program folder under Wine; its output kept beside it.
     std::unique_ptr<ChildProcess> startClock();
@@ -58,6 +63,19 @@ protected:
     std::optional<StripReading> waitForStrip(std::chrono::milliseconds timeout, Accept accept);
     // True when no strip shows now and none comes back for a second and a half.
     bool staysHidden();
+    // The strip as it stands over `window`, at the formula's place; a screenshot is kept.
+    std::optional<StripReading>
+    stripOver(const ProbeWindow& window,
+              std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // The caption the clock shows at `when` with `settings` on mains without a battery, which
+    // is what Wine reports.
+    static std::u16string captionAt(const ClockSettings& settings, std::time_t when);
+    // The black field inside the strip's one-pixel bevel, where the formula puts the strip over
+    // `window` for `caption`: W = 6 x glyphs + 8 wide and CaptionY - 1 high, at the window's
+    // top plus FrameY, its right edge FrameY, four buttons of ButtonX and 2 pixels left of the
+    // window's right edge.
+    static ScreenRect formulaField(const ProbeWindow& window, std::u16string_view caption);
 
     // Keeps the screen as it is now under build/, named after the test and its step.
     void keepScreenshot();

@@ -3,6 +3,7 @@
 #include "core/app/Tick.h"
 #include "core/settings/TextCodec.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -104,18 +105,18 @@ void ClockController::loadGlyphPicture(std::u16string_view digitalFile,
 void ClockController::tick() {
     FHost.stopTickTimer();
     const AtScopeEnd restart([this] { armNextTick(); });
-    readAndApply(Raise::IfChanged);
+    readAndApply();
 }
 
 void ClockController::windowChanged() {
     if (FClosed || FPaused || FFollowAsked)
         return;
-    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds delay = FollowGather;
     if (FLastFollow) {
         const auto due = *FLastFollow + FollowInterval;
         const auto now = FSteadyClock();
         if (due > now)
-            delay = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+            delay = std::max(delay, std::chrono::ceil<std::chrono::milliseconds>(due - now));
     }
     FFollowAsked = true;
     FHost.startFollowTimer(delay);
@@ -125,15 +126,18 @@ void ClockController::follow() {
     FFollowAsked = false;
     if (FClosed || FPaused)
         return;
-    FLastFollow = FSteadyClock();
-    readAndApply(Raise::Always);
+    const auto started = FSteadyClock();
+    if (readAndApply())
+        FLastFollow = started;
 }
 
-void ClockController::readAndApply(Raise raise) {
+bool ClockController::readAndApply() {
     try {
-        applyOutcome(decideTick(readSnapshot()), raise);
+        const TickSnapshot& snapshot = readSnapshot();
+        return applyOutcome(decideTick(snapshot), snapshot.restacked);
     } catch (const std::exception&) {
         // A step that fails shows nothing new; the next one tries again.
+        return true;
     }
 }
 
@@ -152,20 +156,22 @@ TickSnapshot& ClockController::readSnapshot() {
 
 // The fixed order of a tick, each step left out when it would change nothing. Until the step
 // has ended nothing is taken as applied, so a step that fails midway is followed by a whole one.
-void ClockController::applyOutcome(const TickOutcome& outcome, Raise raise) {
+bool ClockController::applyOutcome(const TickOutcome& outcome, bool restacked) {
     const std::optional<Applied> was = std::exchange(FApplied, std::nullopt);
     Applied now = was.value_or(Applied{});
+    bool changed = false;
     if (outcome.verdict == Verdict::Hide) {
-        hideIfShown(was);
+        changed = hideIfShown(was);
         now.shown = false;
     } else {
-        applyPlace(outcome, was, raise, now);
+        changed = applyPlace(outcome, was, restacked, now);
     }
     FApplied = std::move(now);
+    return changed;
 }
 
-void ClockController::applyPlace(const TickOutcome& outcome, const std::optional<Applied>& was,
-                                 Raise raise, Applied& now) {
+bool ClockController::applyPlace(const TickOutcome& outcome, const std::optional<Applied>& was,
+                                 bool restacked, Applied& now) {
     const bool known = was.has_value();
     if (!known || !was->placed)
         FHost.markPlaced();
@@ -180,7 +186,9 @@ void ClockController::applyPlace(const TickOutcome& outcome, const std::optional
                        was->width != outcome.width || was->height != outcome.height;
     if (moved)
         FHost.setStripBounds(outcome.left, outcome.top, outcome.width, outcome.height);
-    if (!known || was->labelLeft != outcome.labelLeft || was->labelTop != outcome.labelTop)
+    const bool labelMoved =
+        !known || was->labelLeft != outcome.labelLeft || was->labelTop != outcome.labelTop;
+    if (labelMoved)
         FHost.moveLabel(outcome.labelLeft, outcome.labelTop);
     now.placed = true;
     now.caption = outcome.caption;
@@ -190,25 +198,29 @@ void ClockController::applyPlace(const TickOutcome& outcome, const std::optional
     now.height = outcome.height;
     now.labelLeft = outcome.labelLeft;
     now.labelTop = outcome.labelTop;
+    bool changed = !known || newCaption || moved || labelMoved;
     if (!outcome.visible) {
-        hideIfShown(was);
         now.shown = false;
-        return;
+        return hideIfShown(was) || changed;
     }
     // Raised when it was hidden, moved, over another window, or that window may have been
     // raised over it; the foreground is handed back after each raise.
     const bool otherWindow = !known || was->foreground != outcome.foregroundToRestore;
-    if (!known || !was->shown || moved || otherWindow || raise == Raise::Always) {
+    if (!known || !was->shown || moved || otherWindow || restacked) {
         FHost.showStripOnTop();
         FServices.restoreForeground(outcome.foregroundToRestore);
+        changed = true;
     }
     now.shown = true;
     now.foreground = outcome.foregroundToRestore;
+    return changed;
 }
 
-void ClockController::hideIfShown(const std::optional<Applied>& was) {
-    if (!was || was->shown)
-        FHost.hideStrip();
+bool ClockController::hideIfShown(const std::optional<Applied>& was) {
+    if (was && !was->shown)
+        return false;
+    FHost.hideStrip();
+    return true;
 }
 
 void ClockController::armNextTick() {
@@ -225,6 +237,8 @@ void ClockController::mouseDown(MouseButton button) {
         const AtScopeEnd resume([this] { FPaused = false; });
         chosen = FHost.popupMenu();
     }
+    // The menu took the foreground and may have hidden the strip: nothing is taken as applied.
+    FApplied.reset();
     armNextTick();
     command(chosen);
 }

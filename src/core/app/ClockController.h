@@ -30,8 +30,13 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // The shortest time between two follow steps: one frame at 60 Hz.
+    // The shortest time from a follow step that changed the window to the next step: one
+    // frame at 60 Hz. A step that found nothing to change does not count.
     static constexpr std::chrono::milliseconds FollowInterval{16};
+    // How long the first report waits for those that come with it: a window manager's focus
+    // change comes as two changes about a millisecond apart (no active window, then the new
+    // one), which one step takes together, so the strip neither hides nor waits a frame.
+    static constexpr std::chrono::milliseconds FollowGather{4};
 
     // The closing mark the tick sees once the close query has run.
     static constexpr std::int32_t ClosingMark = 99;
@@ -64,12 +69,12 @@ public:
     void tick();
 
     // The foreground window may have changed, moved, or changed its title or state: a follow
-    // step is asked of the host, at once or one frame after the last one; a step already
-    // asked for takes this change too. Ignored while the menu or the settings dialog is open
-    // (the next tick catches up) and once the window has closed.
+    // step is asked of the host, FollowGather from now or one frame after the last step that
+    // changed the window, whichever is later; a step already asked for takes this change
+    // too. Ignored while the menu or the settings dialog is open (the next tick catches up)
+    // and once the window has closed.
     void windowChanged();
-    // One follow step: read, decide and apply as a tick does, raising the strip if it shows
-    // (the foreground window may have been raised over it); the tick timer is left alone.
+    // One follow step: read, decide and apply as a tick does; the tick timer is left alone.
     void follow();
 
     // A button pressed on the strip: the right one opens the menu, with the timer stopped
@@ -93,14 +98,13 @@ private:
         std::int32_t labelLeft = 0, labelTop = 0;
         WindowHandle foreground = kNoWindow;
     };
-    enum class Raise { IfChanged, Always };
-
     TickSnapshot& readSnapshot();
-    void readAndApply(Raise raise);
-    void applyOutcome(const TickOutcome& outcome, Raise raise);
-    void applyPlace(const TickOutcome& outcome, const std::optional<Applied>& was, Raise raise,
+    // Each returns whether it changed anything of the window.
+    bool readAndApply();
+    bool applyOutcome(const TickOutcome& outcome, bool restacked);
+    bool applyPlace(const TickOutcome& outcome, const std::optional<Applied>& was, bool restacked,
                     Applied& now);
-    void hideIfShown(const std::optional<Applied>& was);
+    bool hideIfShown(const std::optional<Applied>& was);
     void armNextTick();
     void settingsCycle();
     void loadGlyphPicture(std::u16string_view digitalFile, std::vector<std::u16string>& problems);

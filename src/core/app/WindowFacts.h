@@ -59,4 +59,7 @@ struct WindowFacts {
     // minimised window, a title bar the program draws itself, Wine, X11.
     std::optional<WindowRect> captionButtons;
     std::optional<WindowRect> visibleFrame;
+    // The window (or its frame) was raised, lowered or moved since the last reading, so it may
+    // now cover the strip; platforms that keep the strip above all windows leave it false.
+    bool restacked = false;
 };

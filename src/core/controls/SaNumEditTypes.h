@@ -78,6 +78,10 @@ constexpr TShiftState operator|(TShiftState a, TShiftState b) {
     return static_cast<TShiftState>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
 }
 
+// How the input method is offered while the control has the focus: not at all, closed, open,
+// or as the system left it.
+enum TImeMode : std::uint8_t { imDisable = 0, imClose = 1, imOpen = 2, imDontCare = 3 };
+
 enum TVertAlignment : std::uint8_t { taTopJustify = 0, taBottomJustify = 1, taVCenter = 2 };
 
 struct TPoint {

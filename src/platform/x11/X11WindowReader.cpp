@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -132,6 +133,7 @@ void X11WindowReader::read(WindowFacts& facts) {
         facts.frameY = 0;
         facts.captionY = 0;
         facts.buttonX = 0;
+        facts.restacked = false;
         return;
     }
     takeEvents(Source::Socket);
@@ -148,6 +150,7 @@ void X11WindowReader::read(WindowFacts& facts) {
     facts.frameY = FLast.frameY;
     facts.captionY = FLast.captionY;
     facts.buttonX = FLast.buttonX;
+    facts.restacked = std::exchange(FRestacked, false);
 }
 
 int X11WindowReader::eventDescriptor() const {
@@ -199,8 +202,12 @@ bool X11WindowReader::concerns(const xcb_generic_event_t& event) {
                 e.atom == FEwmh._NET_WM_STATE || e.atom == FEwmh._NET_FRAME_EXTENTS ||
                 e.atom == FEwmh._NET_WM_ALLOWED_ACTIONS);
     }
-    case XCB_CONFIGURE_NOTIFY:
-        return watched(reinterpret_cast<const xcb_configure_notify_event_t&>(event).window);
+    case XCB_CONFIGURE_NOTIFY: {
+        const bool ours =
+            watched(reinterpret_cast<const xcb_configure_notify_event_t&>(event).window);
+        FRestacked = FRestacked || ours;
+        return ours;
+    }
     case XCB_MAP_NOTIFY:
         return watched(reinterpret_cast<const xcb_map_notify_event_t&>(event).window);
     case XCB_UNMAP_NOTIFY:

@@ -76,6 +76,9 @@ private:
     // What the last read found, and whether it still holds.
     WindowFacts FLast;
     bool FLastHolds = false;
+    // The window or an ancestor was configured (moved, resized or restacked) since the last
+    // read.
+    bool FRestacked = false;
     bool FActiveKnown = false;
     xcb_window_t FActive = XCB_NONE;
     // The active window and its ancestors below the root, whose changes are listened to;

@@ -36,6 +36,13 @@ void useScreenScale(const ScreenScale& scale) {
     }
 }
 
+// With shared-memory images Qt waits for the X server before each paint (so that the server
+// has finished reading the last one), which wakes the program twice more for every second
+// the strip shows; its images are a few kilobytes, sent as well over the socket.
+void paintWithoutWaiting() {
+    qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +68,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hovra: %s\n", notice.c_str());
     }
     useScreenScale(decideScreenScale(platform->screenScaleHints()));
+    paintWithoutWaiting();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hovra"));

@@ -86,8 +86,13 @@ void TfmHovra::WatchWindowChanges() {
     FPlatform.watchWindowChanges([this] { FController.windowChanged(); });
     if (const int descriptor = FPlatform.eventDescriptor(); descriptor >= 0) {
         FPlatformEvents = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
-        connect(FPlatformEvents, &QSocketNotifier::activated, this,
-                [this] { FPlatform.dispatchEvents(); });
+        connect(FPlatformEvents, &QSocketNotifier::activated, this, [this] {
+            FPlatform.dispatchEvents();
+            // A broken connection stays readable for ever: no longer watched, the ticks go on.
+            if (FPlatform.eventDescriptor() < 0) {
+                FPlatformEvents->setEnabled(false);
+            }
+        });
     }
     // Whatever the platform read before the loop watched its descriptor.
     FPlatform.dispatchEvents();

@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,9 +19,6 @@
 class QAccessibleInterface;
 class QAction;
 class QMenu;
-
-// How the input method is offered while the control has the focus.
-enum TImeMode : std::uint8_t { imDisable = 0, imClose = 1, imOpen = 2, imDontCare = 3 };
 
 // A one-line numeric edit that takes input like a pocket calculator: typed characters go to
 // the end, Backspace and Delete take the last one away, the selection is all or nothing, and

@@ -19,11 +19,6 @@ TShadowLabel::TShadowLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
-    FHighlight.SetColor(clWhite);
-    FHighlight.SetOffsetLeft(-1);
-    FHighlight.SetOffsetTop(-1);
-    FHighlight.SetOnChange([this](TShadow&) { ShadowChanged(); });
-    FShadow.SetOnChange([this](TShadow&) { ShadowChanged(); });
 }
 
 TShadowLabel::TShadowLabel(const QString& caption, QWidget* parent) : TShadowLabel(parent) {
@@ -32,100 +27,29 @@ TShadowLabel::TShadowLabel(const QString& caption, QWidget* parent) : TShadowLab
 
 TShadowLabel::~TShadowLabel() = default;
 
-template <typename T> void TShadowLabel::Store(T& field, T value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    update();
-}
-
 void TShadowLabel::SetCaption(const QString& value) {
     if (value != text()) {
         setText(value);
     }
 }
 
-void TShadowLabel::SetColor(TColor value) {
-    Store(FColor, value);
-}
-void TShadowLabel::SetFontColor(TColor value) {
-    Store(FFontColor, value);
-}
-void TShadowLabel::SetLayout(TTextLayout value) {
-    Store(FLayout, value);
-}
-void TShadowLabel::SetEllipsis(TEllipsis value) {
-    Store(FEllipsis, value);
-}
-void TShadowLabel::SetGradateVert(bool value) {
-    Store(FGradateVert, value);
-}
-void TShadowLabel::SetGradation(bool value) {
-    Store(FGradation, value);
-}
-void TShadowLabel::SetGradationColor(TColor value) {
-    Store(FGradationColor, value);
-}
-void TShadowLabel::SetTextGradation(TTextGradation value) {
-    Store(FTextGradation, value);
-}
-
 void TShadowLabel::SetAlignment(TAlignment value) {
     static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
-    Store(FAlignment, value);
+    Properties::SetAlignment(value);
     setAlignment(horizontal[static_cast<int>(value)] | Qt::AlignTop);
 }
 
 void TShadowLabel::SetWordWrap(bool value) {
-    Store(FWordWrap, value);
+    Properties::SetWordWrap(value);
     setWordWrap(value); // the label's own size hint follows the wrap
 }
 
-void TShadowLabel::SetShowAccelChar(bool value) {
-    Store(FShowAccelChar, value);
-}
-
 void TShadowLabel::SetTransparent(bool value) {
-    Store(FTransparent, value);
+    Properties::SetTransparent(value);
     setAttribute(Qt::WA_OpaquePaintEvent, !value);
 }
 
-void TShadowLabel::SetTextGradationColor(TColor value) {
-    if (value == FTextGradationColor) {
-        return;
-    }
-    FTextGradationColor = value;
-    if (ShadowLabelModel::gradationColourShows(FTextGradation)) {
-        update();
-    }
-}
-
-void TShadowLabel::SetTextMidColor(TColor value) {
-    if (value == FTextMidColor) {
-        return;
-    }
-    FTextMidColor = value;
-    if (ShadowLabelModel::midColourShows(FTextGradation)) {
-        update();
-    }
-}
-
-void TShadowLabel::SetHighlight(const TShadow* value) {
-    if (value != nullptr) {
-        FHighlight.Assign(*value);
-        update();
-    }
-}
-
-void TShadowLabel::SetShadow(const TShadow* value) {
-    if (value != nullptr) {
-        FShadow.Assign(*value);
-        update();
-    }
-}
-
-void TShadowLabel::ShadowChanged() {
+void TShadowLabel::Repaint() {
     update();
 }
 
@@ -133,7 +57,7 @@ void TShadowLabel::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) {
         return;
     }
-    if (FFlickerless && !FTransparent) {
+    if (Flickerless() && !Transparent()) {
         // Composed in one 24-bit image and copied in one step, so no layer ever shows alone.
         const qreal ratio = devicePixelRatioF();
         QImage image(size() * ratio, QImage::Format_RGB888);
@@ -154,7 +78,7 @@ int TShadowLabel::QtFlags() const {
     // itself (Qt's drawing has no such flag); no vertical flag is set, so text starts at the top.
     namespace Format = ShadowLabelModel::Format;
     const std::uint16_t word =
-        ShadowLabelModel::formatWord(FAlignment, FWordWrap, FShowAccelChar, FEllipsis);
+        ShadowLabelModel::formatWord(Alignment(), WordWrap(), ShowAccelChar(), Ellipsis());
     int flags = Qt::AlignTop;
     if ((word & Format::Right) != 0) {
         flags |= Qt::AlignRight;
@@ -178,11 +102,11 @@ int TShadowLabel::QtFlags() const {
 void TShadowLabel::PaintLabel(QPainter& painter) {
     const QPalette& pal = palette();
     const std::u16string text =
-        ShadowLabelModel::paintedText(Caption().toStdU16String(), FShowAccelChar);
+        ShadowLabelModel::paintedText(Caption().toStdU16String(), ShowAccelChar());
     const int flags = QtFlags();
     const QRect client = rect();
 
-    if (!FTransparent) {
+    if (!Transparent()) {
         PaintBackground(painter, client);
     }
     painter.setFont(font());
@@ -191,30 +115,30 @@ void TShadowLabel::PaintLabel(QPainter& painter) {
 
     const int measureFlags = flags & (Qt::TextShowMnemonic | Qt::TextExpandTabs);
     const QString shown = toQString(TextEllipsis::apply(
-        text, FEllipsis, FWordWrap, client.width(), [&](std::u16string_view part) {
+        text, Ellipsis(), WordWrap(), client.width(), [&](std::u16string_view part) {
             return metrics.size(measureFlags, toQString(part)).width();
         }));
 
     const int textHeight = metrics.boundingRect(client, flags, shown).height();
     const QRect r =
-        client.translated(0, ShadowLabelModel::layoutShift(FLayout, height(), textHeight));
-    const QRect rs = r.translated(FShadow.OffsetLeft(), FShadow.OffsetTop());
-    const QRect rh = r.translated(FHighlight.OffsetLeft(), FHighlight.OffsetTop());
+        client.translated(0, ShadowLabelModel::layoutShift(Layout(), height(), textHeight));
+    const QRect rs = r.translated(Shadow().OffsetLeft(), Shadow().OffsetTop());
+    const QRect rh = r.translated(Highlight().OffsetLeft(), Highlight().OffsetTop());
 
     const bool enabled = isEnabled();
-    const TColor textColour = enabled ? FFontColor : clBtnShadow;
-    const TColor shadowColour = enabled ? FShadow.Color() : clGray;
-    const TColor highlightColour = enabled ? FHighlight.Color() : clBtnHighlight;
+    const TColor textColour = enabled ? FontColor() : clBtnShadow;
+    const TColor shadowColour = enabled ? Shadow().Color() : clGray;
+    const TColor highlightColour = enabled ? Highlight().Color() : clBtnHighlight;
 
-    if (FShadow.Visible()) {
+    if (Shadow().Visible()) {
         painter.setPen(QtColor::toQColor(shadowColour, pal));
         painter.drawText(rs, flags, shown);
     }
-    if (FHighlight.Visible()) {
+    if (Highlight().Visible()) {
         painter.setPen(QtColor::toQColor(highlightColour, pal));
         painter.drawText(rh, flags, shown);
     }
-    if (ShadowLabelModel::isGradientText(FTextGradation, text)) {
+    if (ShadowLabelModel::isGradientText(TextGradation(), text)) {
         PaintGradientText(painter, r, flags, text);
     } else {
         painter.setPen(QtColor::toQColor(textColour, pal));
@@ -224,21 +148,21 @@ void TShadowLabel::PaintLabel(QPainter& painter) {
 
 void TShadowLabel::PaintBackground(QPainter& painter, const QRect& r) {
     const QPalette& pal = palette();
-    if (!FGradation) {
-        painter.fillRect(r, QtColor::toQColor(FColor, pal));
+    if (!Gradation()) {
+        painter.fillRect(r, QtColor::toQColor(Color(), pal));
         return;
     }
     // One row (or column) of steps, stretched over the rectangle.
-    const int count = FGradateVert ? r.height() : r.width();
+    const int count = GradateVert() ? r.height() : r.width();
     const std::vector<TColor> steps = ShadowLabelModel::gradientSteps(
-        QtColor::ColorToRGB(FGradationColor, pal), QtColor::ColorToRGB(FColor, pal), count);
+        QtColor::ColorToRGB(GradationColor(), pal), QtColor::ColorToRGB(Color(), pal), count);
     if (steps.empty()) {
         return;
     }
-    QImage strip(FGradateVert ? QSize(1, count) : QSize(count, 1), QImage::Format_RGB32);
+    QImage strip(GradateVert() ? QSize(1, count) : QSize(count, 1), QImage::Format_RGB32);
     for (int i = 0; i < count; ++i) {
         const QRgb pixel = 0xFF000000u | toRgb24(steps[static_cast<std::size_t>(i)]);
-        strip.setPixel(FGradateVert ? 0 : i, FGradateVert ? i : 0, pixel);
+        strip.setPixel(GradateVert() ? 0 : i, GradateVert() ? i : 0, pixel);
     }
     painter.drawImage(r, strip);
 }
@@ -247,10 +171,11 @@ void TShadowLabel::PaintGradientText(QPainter& painter, const QRect& r, int flag
                                      const std::u16string& text) {
     const QPalette& pal = palette();
     const QFontMetrics metrics = painter.fontMetrics();
-    const std::vector<ShadowLabelModel::ColouredPiece> pieces = ShadowLabelModel::colourPieces(
-        ShadowLabelModel::gradationRuns(text, FTextGradation, QtColor::ColorToRGB(FFontColor, pal),
-                                        QtColor::ColorToRGB(FTextMidColor, pal),
-                                        QtColor::ColorToRGB(FTextGradationColor, pal)));
+    const std::vector<ShadowLabelModel::ColouredPiece> pieces =
+        ShadowLabelModel::colourPieces(ShadowLabelModel::gradationRuns(
+            text, TextGradation(), QtColor::ColorToRGB(FontColor(), pal),
+            QtColor::ColorToRGB(TextMidColor(), pal),
+            QtColor::ColorToRGB(TextGradationColor(), pal)));
     // Piece after piece from the left edge, each in a box of its own width.
     int left = r.left();
     for (const ShadowLabelModel::ColouredPiece& piece : pieces) {

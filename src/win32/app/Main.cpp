@@ -1,4 +1,5 @@
 #include "win32/app/Main.h"
+#include "win32/dialogs/Setting.h"
 #include "win32/dialogs/ver.h"
 
 #include "core/app/AppIdentity.h"
@@ -271,7 +272,10 @@ MenuCommand TfmHovra::popupMenu() {
     return MenuCommand::None;
 }
 
-void TfmHovra::runSettingsDialog(const std::filesystem::path&) {}
+// The controller has hidden the strip and stopped the timer; it reloads the settings after.
+void TfmHovra::runSettingsDialog(const std::filesystem::path& settingsFile) {
+    ShowSettingDialog(Handle(), settingsFile);
+}
 
 // Modal over the strip; the clock keeps ticking meanwhile, as its timer runs in this loop too.
 void TfmHovra::runAboutBox() {

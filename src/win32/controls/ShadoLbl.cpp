@@ -52,13 +52,7 @@ void fillSolid(HDC dc, const RECT& r, COLORREF colour) {
 
 } // namespace
 
-TShadowLabel::TShadowLabel() {
-    FHighlight.SetColor(clWhite);
-    FHighlight.SetOffsetLeft(-1);
-    FHighlight.SetOffsetTop(-1);
-    FHighlight.SetOnChange([this](TShadow&) { Invalidate(); });
-    FShadow.SetOnChange([this](TShadow&) { Invalidate(); });
-}
+TShadowLabel::TShadowLabel() = default;
 
 TShadowLabel::~TShadowLabel() {
     if (FHandle != nullptr && IsWindow(FHandle)) {
@@ -115,11 +109,11 @@ LRESULT TShadowLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcW(FHandle, message, wParam, lParam);
         FCaption = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L"";
-        Invalidate();
+        Repaint();
         return result;
     }
     case WM_ENABLE:
-        Invalidate();
+        Repaint();
         return 0;
     case WM_NCDESTROY: {
         HWND window = FHandle;
@@ -132,18 +126,10 @@ LRESULT TShadowLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-void TShadowLabel::Invalidate() const {
+void TShadowLabel::Repaint() const {
     if (FHandle != nullptr) {
         InvalidateRect(FHandle, nullptr, FALSE);
     }
-}
-
-template <typename T> void TShadowLabel::Store(T& field, T value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    Invalidate();
 }
 
 void TShadowLabel::SetCaption(const std::wstring& value) {
@@ -157,76 +143,9 @@ void TShadowLabel::SetCaption(const std::wstring& value) {
 }
 
 void TShadowLabel::SetFont(HFONT value) {
-    Store(FFont, value);
-}
-void TShadowLabel::SetFontColor(TColor value) {
-    Store(FFontColor, value);
-}
-void TShadowLabel::SetColor(TColor value) {
-    Store(FColor, value);
-}
-void TShadowLabel::SetAlignment(TAlignment value) {
-    Store(FAlignment, value);
-}
-void TShadowLabel::SetLayout(TTextLayout value) {
-    Store(FLayout, value);
-}
-void TShadowLabel::SetWordWrap(bool value) {
-    Store(FWordWrap, value);
-}
-void TShadowLabel::SetShowAccelChar(bool value) {
-    Store(FShowAccelChar, value);
-}
-void TShadowLabel::SetTransparent(bool value) {
-    Store(FTransparent, value);
-}
-void TShadowLabel::SetEllipsis(TEllipsis value) {
-    Store(FEllipsis, value);
-}
-void TShadowLabel::SetGradateVert(bool value) {
-    Store(FGradateVert, value);
-}
-void TShadowLabel::SetGradation(bool value) {
-    Store(FGradation, value);
-}
-void TShadowLabel::SetGradationColor(TColor value) {
-    Store(FGradationColor, value);
-}
-void TShadowLabel::SetTextGradation(TTextGradation value) {
-    Store(FTextGradation, value);
-}
-
-void TShadowLabel::SetTextGradationColor(TColor value) {
-    if (value == FTextGradationColor) {
-        return;
-    }
-    FTextGradationColor = value;
-    if (ShadowLabelModel::gradationColourShows(FTextGradation)) {
-        Invalidate();
-    }
-}
-
-void TShadowLabel::SetTextMidColor(TColor value) {
-    if (value == FTextMidColor) {
-        return;
-    }
-    FTextMidColor = value;
-    if (ShadowLabelModel::midColourShows(FTextGradation)) {
-        Invalidate();
-    }
-}
-
-void TShadowLabel::SetHighlight(const TShadow* value) {
-    if (value != nullptr) {
-        FHighlight.Assign(*value);
-        Invalidate();
-    }
-}
-
-void TShadowLabel::SetShadow(const TShadow* value) {
-    if (value != nullptr) {
-        FShadow.Assign(*value);
-        Invalidate();
+    if (value != FFont) {
+        FFont = value;
+        Repaint();
     }
 }
 
@@ -242,7 +161,7 @@ void TShadowLabel::Paint() {
     const int width = client.right;
     const int height = client.bottom;
     if (width > 0 && height > 0) {
-        if (FFlickerless && !FTransparent) {
+        if (Flickerless() && !Transparent()) {
             // Composed in one image and copied in one step, so no layer ever shows alone.
             OffscreenImage image(dc, width, height);
             if (image.Valid()) {
@@ -258,11 +177,11 @@ void TShadowLabel::Paint() {
 
 void TShadowLabel::PaintTo(HDC dc, int width, int height) const {
     namespace Model = ShadowLabelModel;
-    const std::u16string text = Model::paintedText(toU16(FCaption), FShowAccelChar);
-    const UINT format = Model::formatWord(FAlignment, FWordWrap, FShowAccelChar, FEllipsis);
+    const std::u16string text = Model::paintedText(toU16(FCaption), ShowAccelChar());
+    const UINT format = Model::formatWord(Alignment(), WordWrap(), ShowAccelChar(), Ellipsis());
     const RECT client{0, 0, width, height};
 
-    if (!FTransparent) {
+    if (!Transparent()) {
         PaintBackground(dc, client);
     }
     HGDIOBJ oldFont = SelectObject(dc, FFont != nullptr ? static_cast<HGDIOBJ>(FFont)
@@ -275,27 +194,27 @@ void TShadowLabel::PaintTo(HDC dc, int width, int height) const {
     DrawTextExW(dc, measured.data(), static_cast<int>(measured.size()), &bounds,
                 format | Model::Format::CalcRect, nullptr);
     RECT r = client;
-    OffsetRect(&r, 0, Model::layoutShift(FLayout, height, bounds.bottom - bounds.top));
+    OffsetRect(&r, 0, Model::layoutShift(Layout(), height, bounds.bottom - bounds.top));
     RECT rs = r;
-    OffsetRect(&rs, FShadow.OffsetLeft(), FShadow.OffsetTop());
+    OffsetRect(&rs, Shadow().OffsetLeft(), Shadow().OffsetTop());
     RECT rh = r;
-    OffsetRect(&rh, FHighlight.OffsetLeft(), FHighlight.OffsetTop());
+    OffsetRect(&rh, Highlight().OffsetLeft(), Highlight().OffsetTop());
 
     const bool enabled = Enabled();
-    const TColor textColour = enabled ? FFontColor : clBtnShadow;
-    const TColor shadowColour = enabled ? FShadow.Color() : clGray;
-    const TColor highlightColour = enabled ? FHighlight.Color() : clBtnHighlight;
+    const TColor textColour = enabled ? FontColor() : clBtnShadow;
+    const TColor shadowColour = enabled ? Shadow().Color() : clGray;
+    const TColor highlightColour = enabled ? Highlight().Color() : clBtnHighlight;
     const auto draw = [&](RECT box, TColor colour) {
         SetTextColor(dc, ColorToRGB(colour));
         DrawTextW(dc, wide(text), static_cast<int>(text.size()), &box, format);
     };
-    if (FShadow.Visible()) {
+    if (Shadow().Visible()) {
         draw(rs, shadowColour);
     }
-    if (FHighlight.Visible()) {
+    if (Highlight().Visible()) {
         draw(rh, highlightColour);
     }
-    if (Model::isGradientText(FTextGradation, text)) {
+    if (Model::isGradientText(TextGradation(), text)) {
         PaintGradientText(dc, r, format, text);
     } else {
         draw(r, textColour);
@@ -305,18 +224,18 @@ void TShadowLabel::PaintTo(HDC dc, int width, int height) const {
 }
 
 void TShadowLabel::PaintBackground(HDC dc, const RECT& r) const {
-    if (!FGradation) {
-        fillSolid(dc, r, ColorToRGB(FColor));
+    if (!Gradation()) {
+        fillSolid(dc, r, ColorToRGB(Color()));
         return;
     }
     // One line of each step, across or down the rectangle.
-    const int count = FGradateVert ? r.bottom - r.top : r.right - r.left;
+    const int count = GradateVert() ? r.bottom - r.top : r.right - r.left;
     const std::vector<TColor> steps =
-        ShadowLabelModel::gradientSteps(static_cast<TColor>(ColorToRGB(FGradationColor)),
-                                        static_cast<TColor>(ColorToRGB(FColor)), count);
+        ShadowLabelModel::gradientSteps(static_cast<TColor>(ColorToRGB(GradationColor())),
+                                        static_cast<TColor>(ColorToRGB(Color())), count);
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
-        const RECT line = FGradateVert ? RECT{r.left, r.top + i, r.right, r.top + i + 1}
-                                       : RECT{r.left + i, r.top, r.left + i + 1, r.bottom};
+        const RECT line = GradateVert() ? RECT{r.left, r.top + i, r.right, r.top + i + 1}
+                                        : RECT{r.left + i, r.top, r.left + i + 1, r.bottom};
         fillSolid(dc, line, static_cast<COLORREF>(steps[static_cast<std::size_t>(i)]));
     }
 }
@@ -327,9 +246,9 @@ void TShadowLabel::PaintGradientText(HDC dc, RECT r, UINT format,
     GetTextMetricsW(dc, &metrics);
     const std::vector<ShadowLabelModel::ColouredPiece> pieces =
         ShadowLabelModel::colourPieces(ShadowLabelModel::gradationRuns(
-            text, FTextGradation, static_cast<TColor>(ColorToRGB(FFontColor)),
-            static_cast<TColor>(ColorToRGB(FTextMidColor)),
-            static_cast<TColor>(ColorToRGB(FTextGradationColor))));
+            text, TextGradation(), static_cast<TColor>(ColorToRGB(FontColor())),
+            static_cast<TColor>(ColorToRGB(TextMidColor())),
+            static_cast<TColor>(ColorToRGB(TextGradationColor()))));
     // Piece after piece from the left edge, each in a box of its own width.
     for (const ShadowLabelModel::ColouredPiece& piece : pieces) {
         SIZE size{};

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/controls/ShadowLabelModel.h"
-#include "core/controls/TShadow.h"
+#include "core/controls/ShadowLabelProperties.h"
 
 #include <windows.h>
 
@@ -10,7 +9,9 @@
 // A text label drawn with a shadow, a highlight and optional gradients, as a Win32 child window
 // of the class "TShadowLabel". The caption is the window text. The object owns its window's
 // state; it must outlive the window (the dialog that holds it destroys both together).
-class TShadowLabel {
+class TShadowLabel : public TShadowLabelProperties<TShadowLabel> {
+    friend class TShadowLabelProperties<TShadowLabel>;
+
 public:
     static constexpr const wchar_t* ClassName = L"TShadowLabel";
 
@@ -27,25 +28,6 @@ public:
     void SetCaption(const std::wstring& value);
     // The font is the caller's; it must live as long as the label draws with it.
     void SetFont(HFONT value);
-    void SetFontColor(TColor value);
-    void SetColor(TColor value);
-    void SetAlignment(TAlignment value);
-    void SetLayout(TTextLayout value);
-    void SetWordWrap(bool value);
-    void SetShowAccelChar(bool value);
-    void SetTransparent(bool value);
-    void SetEllipsis(TEllipsis value);
-    void SetGradateVert(bool value);
-    void SetGradation(bool value);
-    void SetGradationColor(TColor value);
-    void SetTextGradation(TTextGradation value);
-    void SetTextGradationColor(TColor value);
-    void SetTextMidColor(TColor value);
-    void SetHighlight(const TShadow* value);
-    void SetShadow(const TShadow* value);
-
-    TShadow& Highlight() { return FHighlight; }
-    TShadow& Shadow() { return FShadow; }
     bool Enabled() const;
 
     // Draws the whole label (background, shadow, highlight, text) on `dc` over (0, 0, width,
@@ -57,8 +39,7 @@ private:
     static void RegisterClassOnce();
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
-    void Invalidate() const;
-    template <typename T> void Store(T& field, T value);
+    void Repaint() const;
 
     void PaintBackground(HDC dc, const RECT& r) const;
     void PaintGradientText(HDC dc, RECT r, UINT format, const std::u16string& text) const;
@@ -66,21 +47,4 @@ private:
     HWND FHandle = nullptr;
     std::wstring FCaption;
     HFONT FFont = nullptr;
-    TColor FFontColor = clBlack;
-    TColor FColor = clBtnFace;
-    TAlignment FAlignment = taLeftJustify;
-    TTextLayout FLayout = TTextLayout::tlTop;
-    bool FWordWrap = false;
-    bool FShowAccelChar = true;
-    bool FTransparent = false;
-    TEllipsis FEllipsis = TEllipsis::elNone;
-    bool FFlickerless = true;
-    bool FGradateVert = false;
-    bool FGradation = false;
-    TColor FGradationColor = clBlue;
-    TShadow FHighlight;
-    TShadow FShadow;
-    TTextGradation FTextGradation = TTextGradation::tgNone;
-    TColor FTextGradationColor = clMaroon;
-    TColor FTextMidColor = clNavy;
 };

@@ -1,8 +1,9 @@
 #include "win32/dialogs/ver.h"
 
 #include "core/dialogs/AboutBoxText.h"
-#include "win32/app/Resources.h"
 #include "win32/controls/JapaneseFont.h"
+#include "win32/dialogs/DialogIcon.h"
+#include "win32/dialogs/DialogOwner.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ HWND createChild(const wchar_t* className, std::wstring_view text, DWORD style, 
     return child;
 }
 
-// The program's icon at the given size, or the system's application icon where the running
-// module carries none.
-HICON loadProgramIcon(int size) {
-    auto* icon =
-        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HOVRA),
-                                      IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-    return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
-}
-
 void centreText(TShadowLabel& label) {
     label.SetAlignment(taCenter);
     label.SetLayout(TTextLayout::tlCenter);
@@ -53,12 +45,8 @@ TAboutBox::~TAboutBox() {
     }
     DeleteObject(FFont);
     DeleteObject(FNameFont);
-    // Icons loaded by size are the box's own; the shared system icon is never destroyed.
-    for (HICON icon : {FIcon, FSmallIcon}) {
-        if (icon != nullptr && icon != LoadIconW(nullptr, IDI_APPLICATION)) {
-            DestroyIcon(icon);
-        }
-    }
+    DialogIcon::release(FIcon);
+    DialogIcon::release(FSmallIcon);
 }
 
 void TAboutBox::RegisterClassesOnce() {
@@ -87,8 +75,8 @@ void TAboutBox::Execute(HWND owner) {
     FOwner = owner;
     FFont = JapaneseFont::create(JapaneseFont::Kind::Proportional, 12, false);
     FNameFont = JapaneseFont::create(JapaneseFont::Kind::Fixed, 24, true);
-    FIcon = loadProgramIcon(GetSystemMetrics(SM_CXICON));
-    FSmallIcon = loadProgramIcon(GetSystemMetrics(SM_CXSMICON));
+    FIcon = DialogIcon::load(GetSystemMetrics(SM_CXICON));
+    FSmallIcon = DialogIcon::load(GetSystemMetrics(SM_CXSMICON));
 
     RECT frame{0, 0, ClientWidth, ClientHeight};
     AdjustWindowRectEx(&frame, WindowStyle, FALSE, WS_EX_DLGMODALFRAME);
@@ -98,7 +86,7 @@ void TAboutBox::Execute(HWND owner) {
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     const std::wstring title = toWide(AboutBoxText::Title);
     FHandle = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, ClassName, title.c_str(),
-                              WindowStyle, left, top, width, height, owner, nullptr,
+                              WindowStyle, left, top, width, height, DialogOwner::handle(), nullptr,
                               GetModuleHandleW(nullptr), this);
     if (FHandle == nullptr) {
         return;

@@ -13,6 +13,9 @@
 //                                              waits up to 3 s for the clock's strip to stand
 //                                              in its title bar at the formula's place and
 //                                              prints "followed MILLISECONDS"
+//   wine_probe client TITLE                    prints "client LEFT TOP RIGHT BOTTOM": the
+//                                              client area of the shown window of that title
+//                                              in screen coordinates
 // Exit status 0 when done, 1 when the window was not found or did not come to the front, 2
 // on a wrong command line.
 #include <windows.h>
@@ -161,6 +164,19 @@ int moveAndWait(const std::wstring& title, int x, int y, int width, int height) 
     }
 }
 
+int reportClient(const std::wstring& title) {
+    const HWND window = FindWindowW(nullptr, title.c_str());
+    if (window == nullptr || !IsWindowVisible(window)) {
+        return 1;
+    }
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    say("client " + std::to_string(client.left) + " " + std::to_string(client.top) + " " +
+        std::to_string(client.right) + " " + std::to_string(client.bottom));
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -182,8 +198,11 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"state" && argc == 2) {
         return reportState();
     }
+    if (command == L"client" && argc == 3) {
+        return reportClient(argv[2]);
+    }
     std::fputs("usage: wine_probe window TITLE X Y W H | activate TITLE | activate-class CLASS | "
-               "move TITLE X Y W H | state\n",
+               "move TITLE X Y W H | state | client TITLE\n",
                stderr);
     return 2;
 }

@@ -1,0 +1,152 @@
+#include "win32/dialogs/ClickCheckBox.h"
+
+#include <windowsx.h>
+
+namespace {
+
+constexpr int BoxSize = 13;
+constexpr int CaptionGap = 4;
+
+} // namespace
+
+TClickCheckBox::TClickCheckBox(HWND parent, const RECT& bounds, std::wstring_view caption,
+                               int tabId)
+    : FCaption(caption) {
+    CreateHandle(ClassName, CS_DBLCLKS, 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP, parent, bounds,
+                 FCaption.c_str());
+    SetWindowLongPtrW(Handle(), GWLP_ID, tabId);
+}
+
+void TClickCheckBox::SetChecked(bool value) {
+    if (value == FChecked) {
+        return;
+    }
+    FChecked = value;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+bool TClickCheckBox::Enabled() const {
+    return IsWindowEnabled(Handle()) != FALSE;
+}
+
+void TClickCheckBox::SetEnabled(bool value) {
+    if (value == Enabled()) {
+        return;
+    }
+    EnableWindow(Handle(), value ? TRUE : FALSE);
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TClickCheckBox::SetFont(HFONT font) {
+    FFont = font;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TClickCheckBox::UserToggle() {
+    if (!Enabled()) {
+        return;
+    }
+    FChecked = !FChecked;
+    InvalidateRect(Handle(), nullptr, TRUE);
+    UpdateWindow(Handle());
+    if (OnClick) {
+        OnClick();
+    }
+}
+
+bool TClickCheckBox::Inside(LPARAM position) const {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    return PtInRect(&client, point) != FALSE;
+}
+
+void TClickCheckBox::Paint(HDC canvas) const {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    FillRect(canvas, &client, GetSysColorBrush(COLOR_BTNFACE));
+    const bool enabled = Enabled();
+    const int top = (client.bottom - BoxSize) / 2;
+    RECT box{0, top, BoxSize, top + BoxSize};
+    UINT state = DFCS_BUTTONCHECK | DFCS_FLAT;
+    state |= FChecked ? DFCS_CHECKED : 0;
+    state |= enabled ? 0 : DFCS_INACTIVE;
+    state |= FPressed ? DFCS_PUSHED : 0;
+    DrawFrameControl(canvas, &box, DFC_BUTTON, state);
+
+    RECT text{BoxSize + CaptionGap, 0, client.right, client.bottom};
+    const HGDIOBJ oldFont = FFont != nullptr ? SelectObject(canvas, FFont) : nullptr;
+    SetBkMode(canvas, TRANSPARENT);
+    SetTextColor(canvas, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    DrawTextW(canvas, FCaption.c_str(), static_cast<int>(FCaption.size()), &text,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (GetFocus() == Handle()) {
+        RECT focus = text;
+        DrawTextW(canvas, FCaption.c_str(), static_cast<int>(FCaption.size()), &focus,
+                  DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        const int height = focus.bottom - focus.top;
+        OffsetRect(&focus, 0, (client.bottom - height) / 2 - focus.top);
+        InflateRect(&focus, 1, 1);
+        DrawFocusRect(canvas, &focus);
+    }
+    if (oldFont != nullptr) {
+        SelectObject(canvas, oldFont);
+    }
+}
+
+LRESULT TClickCheckBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC canvas = BeginPaint(Handle(), &ps);
+        Paint(canvas);
+        EndPaint(Handle(), &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETFONT:
+        SetFont(reinterpret_cast<HFONT>(wParam));
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(FFont);
+    case WM_GETDLGCODE:
+        return DLGC_BUTTON;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(Handle(), nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetFocus(Handle());
+        SetCapture(Handle());
+        FPressed = true;
+        InvalidateRect(Handle(), nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONUP: {
+        const bool wasPressed = FPressed;
+        if (GetCapture() == Handle()) {
+            ReleaseCapture(); // clears FPressed through WM_CAPTURECHANGED
+        }
+        FPressed = false;
+        // A press released off the box is no click.
+        if (wasPressed && Inside(lParam)) {
+            UserToggle();
+        }
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        FPressed = false;
+        InvalidateRect(Handle(), nullptr, TRUE);
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE) {
+            UserToggle();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return TWinControl::WndProc(message, wParam, lParam);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "win32/controls/WinControl.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The dialogs' check box, drawn by itself: a box with a tick on the left and the caption to
+// its right. A user's click or space bar toggles the tick first and then raises OnClick; a
+// tick set in code (SetChecked) raises nothing. Disabled, it shows a greyed box and caption
+// and takes no input, keeping its tick.
+class TClickCheckBox : public TWinControl {
+public:
+    static constexpr const wchar_t* ClassName = L"TClickCheckBox";
+
+    TClickCheckBox(HWND parent, const RECT& bounds, std::wstring_view caption, int tabId);
+
+    const std::wstring& Caption() const { return FCaption; }
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool value);
+    bool Enabled() const;
+    void SetEnabled(bool value);
+    void SetFont(HFONT font);
+
+    std::function<void()> OnClick;
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC canvas) const;
+    void UserToggle();
+    bool Inside(LPARAM position) const;
+
+    std::wstring FCaption;
+    HFONT FFont = nullptr;
+    bool FChecked = false;
+    bool FPressed = false;
+};

@@ -1,0 +1,81 @@
+#include "win32/dialogs/DialogPanel.h"
+
+namespace {
+
+constexpr int CaptionLeft = 8;
+
+} // namespace
+
+TDialogPanel::TDialogPanel(HWND parent, const RECT& bounds, TFrame frame, std::wstring_view caption)
+    : FFrame(frame), FCaption(caption) {
+    CreateHandle(ClassName, 0, WS_EX_CONTROLPARENT,
+                 WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, parent, bounds,
+                 FCaption.c_str());
+}
+
+void TDialogPanel::SetFont(HFONT font) {
+    FFont = font;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TDialogPanel::Paint(HDC canvas) const {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    FillRect(canvas, &client, GetSysColorBrush(COLOR_BTNFACE));
+    if (FFrame == TFrame::Bevel) {
+        DrawEdge(canvas, &client, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
+        return;
+    }
+    const HGDIOBJ oldFont = FFont != nullptr ? SelectObject(canvas, FFont) : nullptr;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(canvas, &metrics);
+    RECT frame = client;
+    frame.top = metrics.tmHeight / 2;
+    DrawEdge(canvas, &frame, EDGE_ETCHED, BF_RECT);
+    if (!FCaption.empty()) {
+        RECT text{CaptionLeft, 0, client.right - CaptionLeft, metrics.tmHeight};
+        DrawTextW(canvas, FCaption.c_str(), static_cast<int>(FCaption.size()), &text,
+                  DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        text.left -= 1;
+        text.right += 1;
+        SetBkColor(canvas, GetSysColor(COLOR_BTNFACE));
+        SetTextColor(canvas, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkMode(canvas, OPAQUE);
+        ExtTextOutW(canvas, text.left + 1, text.top, ETO_OPAQUE, &text, FCaption.c_str(),
+                    static_cast<UINT>(FCaption.size()), nullptr);
+    }
+    if (oldFont != nullptr) {
+        SelectObject(canvas, oldFont);
+    }
+}
+
+LRESULT TDialogPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC canvas = BeginPaint(Handle(), &ps);
+        Paint(canvas);
+        EndPaint(Handle(), &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETFONT:
+        SetFont(reinterpret_cast<HFONT>(wParam));
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(FFont);
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+        return SendMessageW(GetParent(Handle()), message, wParam, lParam);
+    default:
+        break;
+    }
+    return TWinControl::WndProc(message, wParam, lParam);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "win32/controls/WinControl.h"
+
+#include <string>
+#include <string_view>
+
+// A dialog's container of controls in clBtnFace: a group box (an etched frame with its
+// caption set into the top line) or a panel with a raised inner and a lowered outer bevel.
+// The controls' notifications and colour requests go on to the container's parent, so the
+// dialog hears its controls wherever they sit; Tab moves through the controls inside it.
+class TDialogPanel : public TWinControl {
+public:
+    enum class TFrame { GroupBox, Bevel };
+    static constexpr const wchar_t* ClassName = L"TDialogPanel";
+
+    TDialogPanel(HWND parent, const RECT& bounds, TFrame frame, std::wstring_view caption = {});
+
+    void SetFont(HFONT font);
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC canvas) const;
+
+    TFrame FFrame;
+    std::wstring FCaption;
+    HFONT FFont = nullptr;
+};

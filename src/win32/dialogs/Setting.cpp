@@ -1,0 +1,503 @@
+#include "win32/dialogs/Setting.h"
+
+#include "core/app/AppIdentity.h"
+#include "win32/controls/EllipsEd.h"
+#include "win32/controls/JapaneseFont.h"
+#include "win32/controls/SaNumEdit.h"
+#include "win32/controls/WideText.h"
+#include "win32/dialogs/ClickCheckBox.h"
+#include "win32/dialogs/DialogIcon.h"
+#include "win32/dialogs/DialogOwner.h"
+#include "win32/dialogs/DialogPanel.h"
+
+#include <commdlg.h>
+#include <imm.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr DWORD WindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD WindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+constexpr int TitleRowHeight = 12;
+// Shows why the settings file could not be read, once the dialog is on the screen.
+constexpr UINT WM_SHOWLOADERROR = WM_APP + 1;
+
+RECT bounds(int left, int top, int width, int height) {
+    return RECT{left, top, left + width, top + height};
+}
+
+std::u16string windowText(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(window, buffer.data(), length + 1);
+    return {buffer.begin(), buffer.begin() + length};
+}
+
+void setWindowText(HWND window, std::u16string_view text) {
+    SetWindowTextW(window, wideString(text).c_str());
+}
+
+void enable(HWND window, bool enabled) {
+    EnableWindow(window, enabled ? TRUE : FALSE);
+}
+
+// Keyboard input in the window goes past the input method.
+void disableInputMethod(HWND window) {
+    ImmAssociateContextEx(window, nullptr, 0);
+}
+
+std::wstring programTitle() {
+    return wideString(AppIdentity::ProgramName);
+}
+
+} // namespace
+
+TfmSetting::TfmSetting(std::filesystem::path settingsFile) : FModel(std::move(settingsFile)) {}
+
+TfmSetting::~TfmSetting() {
+    if (FHandle != nullptr) {
+        DestroyWindow(FHandle);
+    }
+    DeleteObject(FFont);
+    DialogIcon::release(FIcon);
+    DialogIcon::release(FSmallIcon);
+}
+
+void TfmSetting::RegisterClassOnce() {
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = &TfmSetting::WindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = ClassName;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+}
+
+void TfmSetting::ShowModal(HWND owner) {
+    if (FHandle != nullptr || FFont != nullptr) {
+        return; // one showing per dialog, as each menu choice makes a new one
+    }
+    RegisterClassOnce();
+    FOwner = owner;
+    FFont = JapaneseFont::create(JapaneseFont::Kind::Proportional, 12, false);
+    FIcon = DialogIcon::load(GetSystemMetrics(SM_CXICON));
+    FSmallIcon = DialogIcon::load(GetSystemMetrics(SM_CXSMICON));
+
+    RECT frame{0, 0, ClientWidth, ClientHeight};
+    AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    FHandle =
+        CreateWindowExW(WindowExStyle, ClassName, L"Hovra設定", WindowStyle, left, top, width,
+                        height, DialogOwner::handle(), nullptr, GetModuleHandleW(nullptr), this);
+    if (FHandle == nullptr) {
+        return;
+    }
+    SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon));
+    SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FSmallIcon));
+    CreateControls();
+    FormCreate();
+
+    if (owner != nullptr) {
+        EnableWindow(owner, FALSE);
+    }
+    ShowWindow(FHandle, SW_SHOW);
+    SetForegroundWindow(FHandle);
+    // The first control in tab order takes the focus: the shift edit.
+    edtZure->SetFocus();
+    if (!FModel.loadError().empty()) {
+        PostMessageW(FHandle, WM_SHOWLOADERROR, 0, 0);
+    }
+    RunModalLoop();
+}
+
+HWND TfmSetting::CreateChild(const wchar_t* className, const std::wstring& text, DWORD style,
+                             DWORD exStyle, const RECT& r, HWND parent, int id) {
+    HWND child = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | style, r.left, r.top,
+                                 r.right - r.left, r.bottom - r.top, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+    return child;
+}
+
+HWND TfmSetting::CreateLabel(const std::wstring& text, DWORD style, RECT r, HWND parent) {
+    // A label is never narrower than its text in the font this system gives.
+    HDC dc = GetDC(parent);
+    const HGDIOBJ old = SelectObject(dc, FFont);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(parent, dc);
+    r.right = std::max(r.right, r.left + extent.cx);
+    return CreateChild(L"STATIC", text, style | SS_NOPREFIX, 0, r, parent, -1);
+}
+
+void TfmSetting::CreateControls() {
+    // Created in tab order: in the window the display group, the button panel, the list group;
+    // inside each its controls in their order, the labels last.
+    CreateDisplayGroup();
+    CreateButtonPanel();
+    CreateExclusionGroup();
+}
+
+void TfmSetting::CreateDisplayGroup() {
+    GroupBox1 = std::make_unique<TDialogPanel>(FHandle, bounds(0, 0, ClientWidth, 209),
+                                               TDialogPanel::TFrame::GroupBox, L"表示関連");
+    GroupBox1->SetFont(FFont);
+    const HWND group = GroupBox1->Handle();
+
+    // A whole number of at most three digits, no sign.
+    edtZure = std::make_unique<TSaNumEdit>(group, bounds(129, 148, 49, 20));
+    edtZure->SetFont(FFont);
+    edtZure->SetIntegerLength(3);
+    edtZure->SetDecimalLength(0);
+    edtZure->SetMinus(false);
+    edtZure->SetImeMode(imDisable);
+
+    // The bitmap-font row is kept but never shown: its value is read and written back as is.
+    edtDigitalFile = std::make_unique<TEllipsesEdit>(group, bounds(129, 116, 296, 20));
+    edtDigitalFile->SetFont(FFont);
+    edtDigitalFile->SetEditStyle(TEditStyle::esAlwaysEllipses);
+    edtDigitalFile->SetColor(clWhite);
+    edtDigitalFile->SetDeactiveColor(clWhite);
+    edtDigitalFile->OnButtonClick = [this](TEllipsesEdit&) { edtDigitalFileButtonClick(); };
+    edtDigitalFile->Loaded();
+    edtDigitalFile->SetVisible(false);
+
+    const auto checkBox = [&](const wchar_t* caption, int left, int top, int id) {
+        auto box = std::make_unique<TClickCheckBox>(group, bounds(left, top, 120, 20), caption, id);
+        box->SetFont(FFont);
+        return box;
+    };
+    cboxMMDDDisp = checkBox(L"日付を表示", 24, 14, 1101);
+    cboxYYYYDisp = checkBox(L"年も表示", 141, 14, 1102);
+    cboxYYYYDisp->SetEnabled(false);
+    cboxWeekDisp = checkBox(L"曜日を表示", 24, 46, 1103);
+    cboxSecDisp = checkBox(L"秒を表示", 24, 80, 1104);
+    cboxMMDDDisp->OnClick = [this] { cboxMMDDClick(); };
+    cboxYYYYDisp->OnClick = [this] {
+        FModel.setSwitch(DisplaySwitch::Year, cboxYYYYDisp->Checked());
+    };
+    cboxWeekDisp->OnClick = [this] {
+        FModel.setSwitch(DisplaySwitch::Weekday, cboxWeekDisp->Checked());
+    };
+    cboxSecDisp->OnClick = [this] {
+        FModel.setSwitch(DisplaySwitch::Seconds, cboxSecDisp->Checked());
+    };
+
+    Label2 = CreateLabel(L"ビットマップフォント", 0, bounds(25, 120, 96, 12), group);
+    Label3 = CreateLabel(L"表示領域を左に", WS_VISIBLE, bounds(25, 152, 81, 12), group);
+    Label4 = CreateLabel(L"ドットずらして表示", WS_VISIBLE, bounds(185, 152, 91, 12), group);
+}
+
+void TfmSetting::CreateButtonPanel() {
+    Panel1 = std::make_unique<TDialogPanel>(FHandle, bounds(0, 412, ClientWidth, 41),
+                                            TDialogPanel::TFrame::Bevel);
+    const HWND panel = Panel1->Handle();
+    btnSave = CreateChild(L"BUTTON", L"保存", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
+                          bounds(141, 8, 75, 25), panel, btnSaveId);
+    btnCancel = CreateChild(L"BUTTON", L"キャンセル", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
+                            bounds(221, 8, 75, 25), panel, btnCancelId);
+}
+
+void TfmSetting::CreateExclusionGroup() {
+    GroupBox2 = std::make_unique<TDialogPanel>(FHandle, bounds(0, 209, ClientWidth, 203),
+                                               TDialogPanel::TFrame::GroupBox, L"除外リスト");
+    GroupBox2->SetFont(FFont);
+    const HWND group = GroupBox2->Handle();
+    edtTtl = CreateChild(L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                         bounds(80, 12, 209, 20), group, edtTtlId);
+    SendMessageW(edtTtl, EM_SETLIMITTEXT, 0, 0);
+    lboxTitle = CreateChild(
+        L"LISTBOX", L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+        WS_EX_CLIENTEDGE, bounds(2, 63, 433, 138), group, lboxTitleId);
+    SendMessageW(lboxTitle, LB_SETITEMHEIGHT, 0, TitleRowHeight);
+    disableInputMethod(lboxTitle);
+    btnAdd = CreateChild(L"BUTTON", L"追加", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
+                         bounds(88, 36, 44, 20), group, btnAddId);
+    btnCan = CreateChild(L"BUTTON", L"ｷｬﾝｾﾙ", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | WS_DISABLED,
+                         0, bounds(136, 36, 44, 20), group, btnCanId);
+    btnDel = CreateChild(L"BUTTON", L"削除", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | WS_DISABLED,
+                         0, bounds(184, 36, 44, 20), group, btnDelId);
+    Label1 = CreateLabel(L"Windowﾀｲﾄﾙ", WS_VISIBLE, bounds(8, 16, 65, 12), group);
+}
+
+void TfmSetting::FormCreate() {
+    // The model has read the file. One that cannot be read still opens the dialog, with the
+    // defaults; the reason is shown once the dialog is on the screen.
+    LoadControls();
+}
+
+void TfmSetting::LoadControls() {
+    cboxYYYYDisp->SetChecked(FModel.isOn(DisplaySwitch::Year));
+    cboxMMDDDisp->SetChecked(FModel.isOn(DisplaySwitch::Date));
+    cboxWeekDisp->SetChecked(FModel.isOn(DisplaySwitch::Weekday));
+    cboxSecDisp->SetChecked(FModel.isOn(DisplaySwitch::Seconds));
+    edtDigitalFile->SetText(FModel.digitalFile());
+    SendMessageW(lboxTitle, LB_RESETCONTENT, 0, 0);
+    for (const std::u16string& title : FModel.titles()) {
+        SendMessageW(lboxTitle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(title)));
+    }
+    SetZureText(FModel.zureText());
+    cboxYYYYDisp->SetEnabled(FModel.yearEnabled());
+    ShowEditorMode();
+}
+
+std::u16string TfmSetting::ZureText() const {
+    return edtZure->Text();
+}
+
+void TfmSetting::SetZureText(std::u16string_view text) {
+    edtZure->SetText(text);
+}
+
+TitleSelection TfmSetting::SelectedTitle() const {
+    const LRESULT row = SendMessageW(lboxTitle, LB_GETCURSEL, 0, 0);
+    if (row == LB_ERR) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(row);
+}
+
+void TfmSetting::ShowEditorMode() {
+    setWindowText(btnAdd, FModel.addButtonCaption());
+    enable(btnCan, FModel.isChangingEntry());
+    enable(btnDel, FModel.isChangingEntry());
+}
+
+void TfmSetting::ShowTitleResult(const TitleResult& result) {
+    const auto row = static_cast<WPARAM>(result.row);
+    switch (result.action) {
+    case TitleAction::Appended:
+        SendMessageW(lboxTitle, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(wide(FModel.titles()[result.row])));
+        break;
+    case TitleAction::Replaced: {
+        const bool selected = SendMessageW(lboxTitle, LB_GETCURSEL, 0, 0) == LRESULT(row);
+        SendMessageW(lboxTitle, LB_DELETESTRING, row, 0);
+        SendMessageW(lboxTitle, LB_INSERTSTRING, row,
+                     reinterpret_cast<LPARAM>(wide(FModel.titles()[result.row])));
+        if (selected) {
+            SendMessageW(lboxTitle, LB_SETCURSEL, row, 0);
+        }
+        break;
+    }
+    case TitleAction::Removed:
+        SendMessageW(lboxTitle, LB_DELETESTRING, row, 0);
+        break;
+    case TitleAction::RefusedEmptyTitle:
+        ShowEmptyTitleMessage();
+        break;
+    case TitleAction::RefusedNoSelection:
+        MessageBeep(MB_OK);
+        break;
+    case TitleAction::Ignored:
+    case TitleAction::Loaded:
+    case TitleAction::Cancelled:
+        break;
+    }
+    if (result.titleText) {
+        setWindowText(edtTtl, *result.titleText);
+    }
+    ShowEditorMode();
+    if (result.action == TitleAction::Loaded) {
+        SetFocus(edtTtl);
+    }
+}
+
+void TfmSetting::cboxMMDDClick() {
+    FModel.setSwitch(DisplaySwitch::Date, cboxMMDDDisp->Checked());
+    cboxYYYYDisp->SetEnabled(FModel.yearEnabled());
+}
+
+void TfmSetting::lboxTitleDblClick() {
+    ShowTitleResult(FModel.loadEntry(SelectedTitle()));
+}
+
+void TfmSetting::btnAddClick() {
+    ShowTitleResult(FModel.addOrChange(windowText(edtTtl), SelectedTitle()));
+}
+
+void TfmSetting::btnCanClick() {
+    ShowTitleResult(FModel.cancelEntry());
+}
+
+void TfmSetting::btnDelClick() {
+    ShowTitleResult(FModel.deleteEntry(SelectedTitle()));
+}
+
+void TfmSetting::ShowEmptyTitleMessage() {
+    SetWindowPos(FHandle, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    MessageBoxW(FHandle, wideString(SettingModel::EmptyTitleMessage).c_str(),
+                programTitle().c_str(), MB_OK);
+    // From now on the dialog stays above other programs' windows until it closes.
+    SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetFocus(edtTtl);
+}
+
+void TfmSetting::edtDigitalFileButtonClick() {
+    std::vector<wchar_t> file(32768, L'\0');
+    const std::wstring current = wideString(edtDigitalFile->Text());
+    std::copy_n(current.begin(), std::min(current.size(), file.size() - 1), file.begin());
+    OPENFILENAMEW open{};
+    open.lStructSize = sizeof(open);
+    open.hwndOwner = FHandle;
+    open.lpstrFilter = L"BMP\0*.bmp\0";
+    open.lpstrFile = file.data();
+    open.nMaxFile = static_cast<DWORD>(file.size());
+    open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (GetOpenFileNameW(&open)) {
+        edtDigitalFile->SetText(fromWide(file.data()));
+    }
+}
+
+void TfmSetting::btnSaveClick() {
+    // The year is never saved as shown without the date.
+    if (!cboxMMDDDisp->Checked()) {
+        cboxYYYYDisp->SetChecked(false);
+        FModel.setSwitch(DisplaySwitch::Year, false);
+    }
+    FModel.setZureText(ZureText());
+    FModel.setDigitalFile(edtDigitalFile->Text());
+    const std::u16string error = FModel.save();
+    if (!error.empty()) {
+        // Nothing was written; the dialog stays as it was so that no edit is lost.
+        ShowError(error);
+        return;
+    }
+    Close();
+}
+
+void TfmSetting::btnCancelClick() {
+    Close();
+}
+
+void TfmSetting::ShowError(std::u16string_view message) {
+    MessageBoxW(FHandle, wideString(message).c_str(), programTitle().c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TfmSetting::Close() {
+    if (FHandle == nullptr) {
+        return;
+    }
+    // The owner is enabled before the dialog goes, so that the activation can return to it.
+    if (FOwner != nullptr) {
+        EnableWindow(FOwner, TRUE);
+    }
+    DestroyWindow(FHandle);
+}
+
+void TfmSetting::RunModalLoop() {
+    MSG msg;
+    while (FHandle != nullptr) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            // A quit request belongs to the program's own loop: hand it on after closing.
+            Close();
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (got == -1) {
+            Close();
+            break;
+        }
+        if (FHandle != nullptr && IsDialogMessageW(FHandle, &msg)) {
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void TfmSetting::Command(int id, int notification) {
+    switch (id) {
+    case btnSaveId: // the button, or Enter for the default button
+        btnSaveClick();
+        break;
+    case IDCANCEL: // Esc: "キャンセル" is not a cancel button
+        break;
+    case btnCancelId:
+        btnCancelClick();
+        break;
+    case btnAddId:
+        btnAddClick();
+        break;
+    case btnCanId:
+        btnCanClick();
+        break;
+    case btnDelId:
+        btnDelClick();
+        break;
+    case lboxTitleId:
+        if (notification == LBN_DBLCLK) {
+            lboxTitleDblClick();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK TfmSetting::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* dialog = static_cast<TfmSetting*>(create->lpCreateParams);
+        dialog->FHandle = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
+    }
+    auto* self = reinterpret_cast<TfmSetting*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->FHandle = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT TfmSetting::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case DM_GETDEFID:
+        return MAKELRESULT(btnSaveId, DC_HASDEFID);
+    case WM_COMMAND:
+        Command(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it, as in a dialog box.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            FFocusedControl = focus != nullptr && IsChild(FHandle, focus) ? focus : nullptr;
+        } else if (FFocusedControl != nullptr && IsWindow(FFocusedControl)) {
+            SetFocus(FFocusedControl);
+            return 0;
+        }
+        break;
+    case WM_SHOWLOADERROR:
+        ShowError(FModel.loadError());
+        return 0;
+    case WM_CLOSE:
+        // The close box leaves without writing.
+        Close();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(FHandle, message, wParam, lParam);
+}
+
+void ShowSettingDialog(HWND owner, const std::filesystem::path& settingsFile) {
+    TfmSetting dialog(settingsFile);
+    dialog.ShowModal(owner);
+}

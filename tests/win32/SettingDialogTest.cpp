@@ -1,0 +1,513 @@
+// The settings dialog as a user meets it: opened modally on a settings file, driven from a
+// second thread through its controls' messages, and read back from its controls and the file.
+#include "Bitmap24.h"
+#include "core/settings/IniDocument.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/TextCodec.h"
+#include "win32/controls/EllipsEd.h"
+#include "win32/controls/SaNumEdit.h"
+#include "win32/dialogs/ClickCheckBox.h"
+#include "win32/dialogs/DialogPanel.h"
+#include "win32/dialogs/Setting.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr auto Deadline = std::chrono::seconds(10);
+
+bool waitFor(const std::function<bool()>& condition,
+             std::chrono::steady_clock::duration deadline = Deadline) {
+    const auto end = Clock::now() + deadline;
+    while (Clock::now() < end) {
+        if (condition()) {
+            return true;
+        }
+        Sleep(10);
+    }
+    return condition();
+}
+
+std::wstring windowText(HWND window) {
+    wchar_t buffer[512] = {};
+    GetWindowTextW(window, buffer, 512);
+    return buffer;
+}
+
+std::string utf8(const std::wstring& text) {
+    return TextCodec::toUtf8(std::u16string(text.begin(), text.end()));
+}
+
+std::wstring className(HWND window) {
+    wchar_t buffer[64] = {};
+    GetClassNameW(window, buffer, 64);
+    return buffer;
+}
+
+// A control's rectangle in the dialog's client coordinates.
+RECT placeIn(HWND dialog, HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::vector<std::wstring> listItems(HWND list) {
+    std::vector<std::wstring> items;
+    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t buffer[512] = {};
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+        items.emplace_back(buffer);
+    }
+    return items;
+}
+
+HWND focusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+IniDocument readIni(const fs::path& file) {
+    return IniDocument::parse(TextCodec::decode(readBytes(file)).text);
+}
+
+// A message box the dialog owns: its text, and closed with OK.
+struct MessageBoxSeen {
+    HWND box = nullptr;
+    std::wstring title;
+    std::wstring text;
+};
+
+MessageBoxSeen waitForMessageBox(HWND dialog) {
+    MessageBoxSeen seen;
+    const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+    waitFor([&] {
+        EnumThreadWindows(
+            thread,
+            [](HWND window, LPARAM data) -> BOOL {
+                if (className(window) == L"#32770" && IsWindowVisible(window)) {
+                    *reinterpret_cast<HWND*>(data) = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&seen.box));
+        return seen.box != nullptr;
+    });
+    if (seen.box == nullptr) {
+        return seen;
+    }
+    seen.title = windowText(seen.box);
+    EnumChildWindows(
+        seen.box,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<MessageBoxSeen*>(data);
+            if (_wcsicmp(className(child).c_str(), L"Static") == 0 && !windowText(child).empty()) {
+                s->text = windowText(child);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    return seen;
+}
+
+bool closeMessageBox(const MessageBoxSeen& seen) {
+    PostMessageW(seen.box, WM_COMMAND, IDOK, 0);
+    return waitFor([&] { return IsWindow(seen.box) == FALSE; });
+}
+
+// A user's click on a control of the dialog's thread: pressed and released at its middle.
+void click(HWND control) {
+    RECT r{};
+    GetClientRect(control, &r);
+    const LPARAM middle = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(control, WM_LBUTTONUP, 0, middle);
+}
+
+void clickBox(TClickCheckBox& box) {
+    const bool before = box.Checked();
+    click(box.Handle());
+    waitFor([&] { return box.Checked() != before; });
+}
+
+void setText(HWND edit, const std::wstring& text) {
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Presses a button and waits until `done` holds.
+bool press(HWND button, const std::function<bool()>& done) {
+    PostMessageW(button, BM_CLICK, 0, 0);
+    return waitFor(done);
+}
+
+// The user double-clicks the list's row `row` (selecting it first).
+void doubleClickRow(HWND list, int row) {
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    const auto height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const LPARAM at = MAKELPARAM(20, row * height + height / 2);
+    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
+class SettingDialogTest : public testing::Test {
+protected:
+    SettingDialogTest() {
+        folder = fs::temp_directory_path() /
+                 ("hovra-setting-" + std::to_string(GetCurrentProcessId()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "INI");
+        file = folder / "INI" / "Hovra.INI";
+    }
+    ~SettingDialogTest() override { fs::remove_all(folder); }
+
+    void writeSettings(const std::string& bytes) const {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
+    // Opens the dialog on `settings` and runs `drive` on a second thread once it shows; the
+    // dialog is closed with the close box if `drive` left it open.
+    void run(const fs::path& settings, const std::function<void(TfmSetting&)>& drive) {
+        TfmSetting dialog(settings);
+        bool appeared = false;
+        bool closed = false;
+        std::thread driver([&] {
+            appeared = waitFor([&] {
+                HWND shown = FindWindowW(TfmSetting::ClassName, L"Hovra設定");
+                return shown != nullptr && IsWindowVisible(shown);
+            });
+            if (appeared) {
+                drive(dialog);
+            }
+            HWND left = FindWindowW(TfmSetting::ClassName, nullptr);
+            if (left != nullptr) {
+                PostMessageW(left, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            closed = waitFor([] { return FindWindowW(TfmSetting::ClassName, nullptr) == nullptr; });
+        });
+        dialog.ShowModal(nullptr);
+        driver.join();
+        EXPECT_TRUE(appeared) << "the dialog did not show";
+        EXPECT_TRUE(closed) << "the dialog did not close";
+    }
+
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(SettingDialogTest, OpensWithTheDefaultsLaidOutAndEnterSavesThem) {
+    run(file, [&](TfmSetting& dialog) {
+        HWND window = dialog.Handle();
+        EXPECT_EQ(windowText(window), L"Hovra設定");
+        RECT client{};
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, TfmSetting::ClientWidth);
+        EXPECT_EQ(client.bottom, TfmSetting::ClientHeight);
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        EXPECT_NEAR(frame.left + frame.right, GetSystemMetrics(SM_CXSCREEN), 1);
+        EXPECT_NEAR(frame.top + frame.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        EXPECT_TRUE(style & WS_SYSMENU);
+        EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+
+        // Defaults: date, weekday and seconds ticked; the year unticked and usable.
+        EXPECT_TRUE(dialog.cboxMMDDDisp->Checked());
+        EXPECT_FALSE(dialog.cboxYYYYDisp->Checked());
+        EXPECT_TRUE(dialog.cboxYYYYDisp->Enabled());
+        EXPECT_TRUE(dialog.cboxWeekDisp->Checked());
+        EXPECT_TRUE(dialog.cboxSecDisp->Checked());
+        EXPECT_EQ(windowText(dialog.edtZure->Handle()), L"0");
+        EXPECT_EQ(SendMessageW(dialog.lboxTitle, LB_GETCOUNT, 0, 0), 0);
+        EXPECT_FALSE(IsWindowVisible(dialog.edtDigitalFile->Handle()));
+        EXPECT_FALSE(IsWindowVisible(dialog.Label2));
+        EXPECT_FALSE(IsWindowEnabled(dialog.btnCan));
+        EXPECT_FALSE(IsWindowEnabled(dialog.btnDel));
+        EXPECT_TRUE(waitFor([&] { return focusOf(window) == dialog.edtZure->Handle(); }))
+            << "the shift edit does not start with the focus";
+
+        // Places in the window's client area (the groups at 0, 0 and 0, 209; the panel at
+        // 0, 412) and the texts.
+        struct Place {
+            HWND control;
+            RECT rect;
+            const wchar_t* text;
+        };
+        const Place places[] = {
+            {dialog.GroupBox1->Handle(), {0, 0, 437, 209}, L"表示関連"},
+            {dialog.GroupBox2->Handle(), {0, 209, 437, 412}, L"除外リスト"},
+            {dialog.Panel1->Handle(), {0, 412, 437, 453}, nullptr},
+            {dialog.cboxMMDDDisp->Handle(), {24, 14, 144, 34}, L"日付を表示"},
+            {dialog.cboxYYYYDisp->Handle(), {141, 14, 261, 34}, L"年も表示"},
+            {dialog.cboxWeekDisp->Handle(), {24, 46, 144, 66}, L"曜日を表示"},
+            {dialog.cboxSecDisp->Handle(), {24, 80, 144, 100}, L"秒を表示"},
+            {dialog.Label3, {25, 152, 106, 164}, L"表示領域を左に"},
+            {dialog.edtZure->Handle(), {129, 148, 178, 168}, nullptr},
+            {dialog.Label4, {185, 152, 276, 164}, L"ドットずらして表示"},
+            {dialog.btnSave, {141, 420, 216, 445}, L"保存"},
+            {dialog.btnCancel, {221, 420, 296, 445}, L"キャンセル"},
+            {dialog.Label1, {8, 225, 73, 237}, L"Windowﾀｲﾄﾙ"},
+            {dialog.edtTtl, {80, 221, 289, 241}, nullptr},
+            {dialog.btnAdd, {88, 245, 132, 265}, L"追加"},
+            {dialog.btnCan, {136, 245, 180, 265}, L"ｷｬﾝｾﾙ"},
+            {dialog.btnDel, {184, 245, 228, 265}, L"削除"},
+            {dialog.lboxTitle, {2, 272, 435, 410}, nullptr},
+        };
+        for (const Place& p : places) {
+            const RECT r = placeIn(window, p.control);
+            SCOPED_TRACE(p.text != nullptr ? utf8(p.text) : std::to_string(p.rect.left));
+            EXPECT_EQ(r.left, p.rect.left);
+            EXPECT_EQ(r.top, p.rect.top);
+            // Labels may be wider than laid out, to hold their text in this system's font.
+            if (className(p.control) == L"Static") {
+                EXPECT_GE(r.right, p.rect.right);
+            } else {
+                EXPECT_EQ(r.right, p.rect.right);
+            }
+            // The numeric edit's height follows its font (20 with the Windows Gothic).
+            if (className(p.control) == L"TSaNumEdit") {
+                EXPECT_GE(r.bottom, p.rect.bottom);
+            } else {
+                EXPECT_EQ(r.bottom, p.rect.bottom);
+            }
+            if (p.text != nullptr) {
+                EXPECT_EQ(windowText(p.control), p.text);
+            }
+        }
+        EXPECT_EQ(SendMessageW(dialog.lboxTitle, LB_GETITEMHEIGHT, 0, 0), 12);
+
+        // Tab order: the shift edit, the four boxes, the buttons, the title edit, the list.
+        HWND order[] = {dialog.cboxMMDDDisp->Handle(),
+                        dialog.cboxYYYYDisp->Handle(),
+                        dialog.cboxWeekDisp->Handle(),
+                        dialog.cboxSecDisp->Handle(),
+                        dialog.btnSave,
+                        dialog.btnCancel,
+                        dialog.edtTtl,
+                        dialog.lboxTitle,
+                        dialog.btnAdd,
+                        dialog.edtZure->Handle()};
+        HWND at = dialog.edtZure->Handle();
+        for (HWND next : order) {
+            at = GetNextDlgTabItem(window, at, FALSE);
+            EXPECT_EQ(at, next) << utf8(windowText(at));
+        }
+
+        // The picture as Wine draws it.
+        RECT whole{};
+        GetWindowRect(window, &whole);
+        Bitmap24 shot(whole.right - whole.left, whole.bottom - whole.top);
+        waitFor([&] {
+            HDC windowDc = GetWindowDC(window);
+            BitBlt(shot.Dc(), 0, 0, shot.Width(), shot.Height(), windowDc, 0, 0, SRCCOPY);
+            ReleaseDC(window, windowDc);
+            return shot.Pixel(shot.Width() / 2, shot.Height() - 10) != RGB(0, 0, 0);
+        });
+        EXPECT_TRUE(shot.SaveBmp(L"setting-dialog.bmp"));
+
+        // Enter in the title edit is the default button's: the settings are saved, the typed
+        // title is not added.
+        setText(dialog.edtTtl, L"typed, not added");
+        PostMessageW(dialog.edtTtl, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(dialog.edtTtl, WM_KEYUP, VK_RETURN, 0xC0000001);
+        EXPECT_TRUE(waitFor([&] { return IsWindow(window) == FALSE; })) << "Enter did not save";
+    });
+    ASSERT_TRUE(fs::exists(file));
+    const LoadedSettings saved = SettingsFile::read(file);
+    EXPECT_FALSE(saved.settings.YYYYDisp);
+    EXPECT_TRUE(saved.settings.MMDDDisp);
+    EXPECT_TRUE(saved.settings.WeekDisp);
+    EXPECT_TRUE(saved.settings.SecDisp);
+    EXPECT_EQ(saved.settings.ZureText, u"0");
+    EXPECT_TRUE(saved.settings.RmvList.empty());
+}
+
+TEST_F(SettingDialogTest, TheYearBoxFollowsTheDateBoxAndIsNeverSavedWithoutIt) {
+    writeSettings("[Display]\r\nYYYY=1\r\nMMDD=0\r\nWeek=0\r\nSec=1\r\nZure=12\r\n");
+    run(file, [&](TfmSetting& dialog) {
+        // Ticked but disabled while the date is off.
+        EXPECT_TRUE(dialog.cboxYYYYDisp->Checked());
+        EXPECT_FALSE(dialog.cboxYYYYDisp->Enabled());
+        EXPECT_FALSE(dialog.cboxMMDDDisp->Checked());
+        EXPECT_FALSE(dialog.cboxWeekDisp->Checked());
+        EXPECT_EQ(windowText(dialog.edtZure->Handle()), L"12");
+
+        // A click on a disabled box changes nothing.
+        click(dialog.cboxYYYYDisp->Handle());
+        // Ticking the date enables the year with its tick; unticking disables it again.
+        clickBox(*dialog.cboxMMDDDisp);
+        EXPECT_TRUE(dialog.cboxMMDDDisp->Checked());
+        EXPECT_TRUE(dialog.cboxYYYYDisp->Enabled());
+        EXPECT_TRUE(dialog.cboxYYYYDisp->Checked());
+        clickBox(*dialog.cboxMMDDDisp);
+        EXPECT_FALSE(dialog.cboxYYYYDisp->Enabled());
+        EXPECT_TRUE(dialog.cboxYYYYDisp->Checked());
+        clickBox(*dialog.cboxWeekDisp);
+        EXPECT_TRUE(dialog.cboxWeekDisp->Checked());
+
+        EXPECT_TRUE(press(dialog.btnSave, [&] { return IsWindow(dialog.Handle()) == FALSE; }));
+    });
+    const IniDocument saved = readIni(file);
+    EXPECT_FALSE(saved.readBool(u"Display", u"YYYY", true)) << "the year saved without the date";
+    EXPECT_FALSE(saved.readBool(u"Display", u"MMDD", true));
+    EXPECT_TRUE(saved.readBool(u"Display", u"Week", false));
+    EXPECT_TRUE(saved.readBool(u"Display", u"Sec", false));
+    EXPECT_EQ(saved.readString(u"Display", u"Zure", u""), u"12");
+}
+
+TEST_F(SettingDialogTest, TheTitleEditorAddsChangesAndDeletesTheSelectedEntry) {
+    writeSettings("[Display]\r\nMMDD=1\r\n\r\n[RmvList]\r\nRMV0003=first\r\n"
+                  "RMV0010=second\r\nOther=third\r\nRMV0011=\r\n\r\n[Kept]\r\n"
+                  "Unknown=value\r\n");
+    run(file, [&](TfmSetting& dialog) {
+        HWND list = dialog.lboxTitle;
+        EXPECT_EQ(listItems(list), (std::vector<std::wstring>{L"first", L"second", L"third", L""}));
+
+        // Adding appends, the same title twice too.
+        setText(dialog.edtTtl, L"added");
+        EXPECT_TRUE(press(dialog.btnAdd, [&] { return listItems(list).size() == 5; }));
+        setText(dialog.edtTtl, L"added");
+        EXPECT_TRUE(press(dialog.btnAdd, [&] { return listItems(list).size() == 6; }));
+        EXPECT_EQ(windowText(dialog.edtTtl), L"");
+
+        // A double click loads the entry for changing; the change goes to the entry selected
+        // when the button is pressed.
+        doubleClickRow(list, 1);
+        ASSERT_TRUE(waitFor([&] { return dialog.isChangingEntry(); })) << "no changing mode";
+        EXPECT_EQ(windowText(dialog.edtTtl), L"second");
+        EXPECT_EQ(windowText(dialog.btnAdd), L"変更");
+        EXPECT_TRUE(IsWindowEnabled(dialog.btnCan));
+        EXPECT_TRUE(IsWindowEnabled(dialog.btnDel));
+        EXPECT_TRUE(waitFor([&] { return focusOf(dialog.Handle()) == dialog.edtTtl; }));
+        SendMessageW(list, LB_SETCURSEL, 2, 0);
+        setText(dialog.edtTtl, L"changed");
+        EXPECT_TRUE(press(dialog.btnAdd, [&] { return !dialog.isChangingEntry(); }));
+        EXPECT_EQ(listItems(list), (std::vector<std::wstring>{L"first", L"second", L"changed", L"",
+                                                              L"added", L"added"}));
+        EXPECT_EQ(windowText(dialog.btnAdd), L"追加");
+        EXPECT_FALSE(IsWindowEnabled(dialog.btnDel));
+
+        // Delete: the entry selected now, not the loaded one; back to adding, edit emptied.
+        doubleClickRow(list, 1);
+        ASSERT_TRUE(waitFor([&] { return dialog.isChangingEntry(); }));
+        SendMessageW(list, LB_SETCURSEL, 4, 0);
+        EXPECT_TRUE(press(dialog.btnDel, [&] { return !dialog.isChangingEntry(); }));
+        EXPECT_EQ(listItems(list),
+                  (std::vector<std::wstring>{L"first", L"second", L"changed", L"", L"added"}));
+        EXPECT_EQ(windowText(dialog.edtTtl), L"");
+
+        // Cancel leaves the list alone.
+        doubleClickRow(list, 0);
+        ASSERT_TRUE(waitFor([&] { return dialog.isChangingEntry(); }));
+        EXPECT_TRUE(press(dialog.btnCan, [&] { return !dialog.isChangingEntry(); }));
+        EXPECT_EQ(windowText(dialog.edtTtl), L"");
+        EXPECT_EQ(listItems(list).size(), 5U);
+
+        // An empty title: the message, nothing changes, the mode stays, the focus goes back to
+        // the title edit, and the dialog stays on top from then on.
+        doubleClickRow(list, 0);
+        ASSERT_TRUE(waitFor([&] { return dialog.isChangingEntry(); }));
+        setText(dialog.edtTtl, L"");
+        PostMessageW(dialog.btnAdd, BM_CLICK, 0, 0);
+        const MessageBoxSeen message = waitForMessageBox(dialog.Handle());
+        ASSERT_NE(message.box, nullptr) << "no message for an empty title";
+        EXPECT_EQ(message.title, L"Hovra");
+        EXPECT_EQ(message.text, L"ウインドウタイトルを入力して下さい。");
+        EXPECT_TRUE(closeMessageBox(message));
+        EXPECT_TRUE(waitFor([&] {
+            return (GetWindowLongW(dialog.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        })) << "not on top after the message";
+        EXPECT_TRUE(waitFor([&] { return focusOf(dialog.Handle()) == dialog.edtTtl; }));
+        EXPECT_TRUE(dialog.isChangingEntry());
+        EXPECT_EQ(listItems(list).size(), 5U);
+
+        EXPECT_TRUE(press(dialog.btnSave, [&] { return IsWindow(dialog.Handle()) == FALSE; }));
+    });
+    // Renumbered from 1 without gaps, in list order; the old keys and the other sections kept
+    // or gone as they should be.
+    const IniDocument saved = readIni(file);
+    EXPECT_EQ(
+        saved.readSection(u"RmvList"),
+        (std::vector<std::u16string>{u"RMV0001", u"RMV0002", u"RMV0003", u"RMV0004", u"RMV0005"}));
+    EXPECT_EQ(saved.readString(u"RmvList", u"RMV0003", u"?"), u"changed");
+    EXPECT_EQ(saved.readString(u"RmvList", u"RMV0004", u"?"), u"");
+    EXPECT_EQ(saved.readString(u"RmvList", u"RMV0005", u"?"), u"added");
+    EXPECT_EQ(saved.readString(u"Kept", u"Unknown", u""), u"value");
+}
+
+TEST_F(SettingDialogTest, EscDoesNothingAndTheCloseBoxWritesNothing) {
+    const std::string original = "[Display]\r\nSec=1\r\n";
+    writeSettings(original);
+    run(file, [&](TfmSetting& dialog) {
+        clickBox(*dialog.cboxSecDisp);
+        EXPECT_FALSE(dialog.cboxSecDisp->Checked());
+        // Esc, then a typed letter: once the letter is in, Esc has been handled.
+        PostMessageW(dialog.edtTtl, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(dialog.edtTtl, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        PostMessageW(dialog.edtTtl, WM_CHAR, L'x', 1);
+        EXPECT_TRUE(waitFor([&] { return windowText(dialog.edtTtl) == L"x"; }));
+        EXPECT_TRUE(IsWindowVisible(dialog.Handle())) << "Esc closed the dialog";
+
+        PostMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_TRUE(waitFor([&] { return IsWindow(dialog.Handle()) == FALSE; }));
+    });
+    EXPECT_EQ(readBytes(file), original);
+}
+
+TEST_F(SettingDialogTest, ASaveThatFailsKeepsTheDialogOpenAndWritesNothing) {
+    // No INI folder beside the program: the file cannot be written.
+    const fs::path missing = folder / "missing" / "INI" / "Hovra.INI";
+    run(missing, [&](TfmSetting& dialog) {
+        clickBox(*dialog.cboxSecDisp);
+        PostMessageW(dialog.btnSave, BM_CLICK, 0, 0);
+        const MessageBoxSeen error = waitForMessageBox(dialog.Handle());
+        ASSERT_NE(error.box, nullptr) << "no error message";
+        EXPECT_EQ(error.title, L"Hovra");
+        EXPECT_FALSE(error.text.empty());
+        EXPECT_TRUE(closeMessageBox(error));
+        EXPECT_TRUE(IsWindowVisible(dialog.Handle())) << "the dialog closed";
+        EXPECT_FALSE(dialog.cboxSecDisp->Checked()) << "the edit was lost";
+    });
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+TEST_F(SettingDialogTest, AFileThatCannotBeReadOpensTheDialogWithTheDefaultsAndSaysWhy) {
+    // A folder where the file should be: it exists but cannot be read as a file.
+    fs::create_directories(file);
+    run(file, [&](TfmSetting& dialog) {
+        const MessageBoxSeen error = waitForMessageBox(dialog.Handle());
+        ASSERT_NE(error.box, nullptr) << "no message about the file";
+        EXPECT_EQ(error.title, L"Hovra");
+        EXPECT_FALSE(error.text.empty());
+        EXPECT_TRUE(closeMessageBox(error));
+        EXPECT_TRUE(IsWindowVisible(dialog.Handle()));
+        EXPECT_TRUE(dialog.cboxMMDDDisp->Checked());
+        EXPECT_FALSE(dialog.cboxYYYYDisp->Checked());
+        EXPECT_EQ(windowText(dialog.edtZure->Handle()), L"0");
+    });
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The dialogs of hovra.exe end to end under Wine: opened from the strip's menu with the mouse
+// and the keyboard, used with the mouse, and read back from the screen and the settings file.
+#include "WineSession.h"
+
+#include "Polling.h"
+#include "core/settings/IniDocument.h"
+#include "core/settings/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A Shift-JIS settings file: the default switches, two excluded titles ("メモ帳" and the
+// half-width "ｶﾅ") and a section the program does not know ("日本").
+const std::string ShiftJisSettings = "[Display]\r\nYYYY=0\r\nMMDD=1\r\nWeek=1\r\nSec=1\r\n"
+                                     "Zure=0\r\nDigitalFile=\r\n\r\n[RmvList]\r\n"
+                                     "RMV0001=\x83\x81\x83\x82\x92\xA0\r\n"
+                                     "RMV0002=\xB6\xC5\r\n\r\n"
+                                     "[Other]\r\nKey=\x93\xFA\x96\x7B\r\n";
+
+const std::string SettingTitle = "Hovra設定";
+const std::string AboutTitle = "ﾊﾞｰｼﾞｮﾝ情報";
+
+class WineDialogsTest : public WineSession {
+protected:
+    WineDialogsTest() { program.writeFile("INI/Hovra.INI", ShiftJisSettings); }
+
+    // Right-clicks the strip and chooses a menu item by its underlined letter.
+    void chooseFromMenu(const StripReading& strip, const std::string& letter) {
+        desktop.click(strip.field.x + strip.field.width / 2, strip.field.y + strip.field.height / 2,
+                      3);
+        ASSERT_TRUE(waitUntil(5s, [&] { return state().menus == 1; })) << "no menu opened";
+        keepScreenshot();
+        key(letter);
+    }
+
+    // Waits for a window of that title to show (or, with `shown` false, to be gone).
+    std::optional<WindowRect> waitForWindow(const std::string& title, bool shown = true) {
+        std::optional<WindowRect> client;
+        waitUntil(15s, [&] {
+            client = clientArea(title);
+            return client.has_value() == shown;
+        });
+        return client;
+    }
+
+    // A left click at a point of a window's client area.
+    void clickAt(const WindowRect& client, int x, int y) {
+        desktop.click(client.left + x, client.top + y, 1);
+    }
+
+    std::string settingsBytes() {
+        std::ifstream in(program.folder() / "INI" / "Hovra.INI", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(WineDialogsTest, SettingsChosenInTheDialogShowOnTheStripAndReachTheFileInShiftJis) {
+    const ProbeWindow editor = openWindow("Settings - Wine e2e", 120, 90, 640, 360);
+    auto clock = startClock();
+    const auto strip = stripOver(editor, 60s);
+    ASSERT_TRUE(strip) << clock->output();
+
+    chooseFromMenu(*strip, "s");
+    const std::optional<WindowRect> dialog = waitForWindow(SettingTitle);
+    ASSERT_TRUE(dialog) << "no settings dialog; output: " << clock->output();
+    EXPECT_TRUE(staysHidden()) << "the strip shows while the dialog is open";
+    EXPECT_EQ(dialog->right - dialog->left, 437);
+    EXPECT_EQ(dialog->bottom - dialog->top, 453);
+
+    // Tick "年も表示" and untick "秒を表示" (their boxes at 141, 14 and 24, 80), then "保存".
+    clickAt(*dialog, 141 + 6, 14 + 10);
+    clickAt(*dialog, 24 + 6, 80 + 10);
+    keepScreenshot();
+    clickAt(*dialog, 141 + 37, 412 + 8 + 12);
+    ASSERT_FALSE(waitForWindow(SettingTitle, false)) << "the dialog did not close";
+
+    // The strip comes back with the year and without the seconds.
+    ClockSettings chosen;
+    chosen.YYYYDisp = true;
+    chosen.SecDisp = false;
+    const std::time_t closed = std::time(nullptr);
+    const auto shown = waitForStrip(10s, [&](const StripReading& r) {
+        for (std::time_t t = closed - 1; t <= std::time(nullptr); ++t) {
+            if (r.caption == captionAt(chosen, t)) {
+                return true;
+            }
+        }
+        return false;
+    });
+    keepScreenshot();
+    EXPECT_TRUE(shown) << "last seen: "
+                       << (screen.readStrip() ? TextCodec::toUtf8(screen.readStrip()->caption)
+                                              : "nothing");
+
+    // The file: still Shift-JIS, the two switches changed, everything else kept.
+    const std::string bytes = settingsBytes();
+    const DecodedText text = TextCodec::decode(bytes);
+    EXPECT_EQ(text.encoding, TextEncoding::ShiftJis);
+    EXPECT_NE(bytes.find("RMV0001=\x83\x81\x83\x82\x92\xA0\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("RMV0002=\xB6\xC5\r\n"), std::string::npos) << bytes;
+    const IniDocument saved = IniDocument::parse(text.text);
+    EXPECT_TRUE(saved.readBool(u"Display", u"YYYY", false));
+    EXPECT_FALSE(saved.readBool(u"Display", u"Sec", true));
+    EXPECT_TRUE(saved.readBool(u"Display", u"MMDD", false));
+    EXPECT_TRUE(saved.readBool(u"Display", u"Week", false));
+    EXPECT_EQ(saved.readString(u"Display", u"Zure", u""), u"0");
+    EXPECT_EQ(saved.readString(u"Other", u"Key", u""), u"日本");
+    EXPECT_TRUE(clock->running());
+}
+
+TEST_F(WineDialogsTest, TheAboutBoxOpensWhileTheClockKeepsTickingThenCloses) {
+    const ProbeWindow editor = openWindow("About - Wine e2e", 120, 90, 640, 360);
+    auto clock = startClock();
+    const auto strip = stripOver(editor, 60s);
+    ASSERT_TRUE(strip) << clock->output();
+
+    chooseFromMenu(*strip, "v");
+    ASSERT_TRUE(waitForWindow(AboutTitle)) << "no About box; output: " << clock->output();
+    // The strip goes on ticking while the box is up: its seconds change.
+    const auto first = waitForStrip(10s, [](const StripReading&) { return true; });
+    keepScreenshot();
+    ASSERT_TRUE(first) << "no strip while the About box is up";
+    const auto later =
+        waitForStrip(5s, [&](const StripReading& r) { return r.caption != first->caption; });
+    keepScreenshot();
+    EXPECT_TRUE(later) << "the clock stood still: " << TextCodec::toUtf8(first->caption);
+    EXPECT_TRUE(waitForWindow(AboutTitle)) << "the About box closed by itself";
+
+    // Enter presses its OK button.
+    key("Return");
+    EXPECT_FALSE(waitForWindow(AboutTitle, false)) << "the About box did not close";
+    EXPECT_TRUE(clock->running());
+}
+
+} // namespace
