@@ -47,12 +47,11 @@ void TEllipsesButton::Click() {
     }
 }
 
-void TEllipsesButton::Paint(HDC canvas) const {
-    RECT client{};
-    GetClientRect(Handle(), &client);
+void TEllipsesButton::Paint(HDC canvas, const RECT& client) {
     const int width = client.right;
     const int height = client.bottom;
-    DrawFrameControl(canvas, &client, DFC_BUTTON, DFCS_BUTTONPUSH);
+    RECT frame = client;
+    DrawFrameControl(canvas, &frame, DFC_BUTTON, DFCS_BUTTONPUSH);
     const COLORREF face = ColorToRGB(clBtnFace);
     if (FDownFlag) {
         FillRect(canvas, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -69,13 +68,9 @@ void TEllipsesButton::Paint(HDC canvas) const {
 
 LRESULT TEllipsesButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC canvas = BeginPaint(Handle(), &ps);
-        Paint(canvas);
-        EndPaint(Handle(), &ps);
+    case WM_PAINT:
+        PaintDirect();
         return 0;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEACTIVATE:

@@ -26,9 +26,8 @@ public:
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC canvas, const RECT& client) override;
 
 private:
-    void Paint(HDC canvas) const;
-
     bool FDownFlag = false;
 };

@@ -63,24 +63,9 @@ LRESULT TPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        const HDC window = BeginPaint(Handle(), &paint);
-        RECT client;
-        GetClientRect(Handle(), &client);
-        // Off screen first, so the strip never flickers when it repaints each second.
-        const HDC canvas = CreateCompatibleDC(window);
-        const HBITMAP image = CreateCompatibleBitmap(window, std::max<LONG>(client.right, 1),
-                                                     std::max<LONG>(client.bottom, 1));
-        const HGDIOBJ old = SelectObject(canvas, image);
-        Paint(canvas, client);
-        BitBlt(window, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
-        SelectObject(canvas, old);
-        DeleteObject(image);
-        DeleteDC(canvas);
-        EndPaint(Handle(), &paint);
+    case WM_PAINT:
+        PaintBuffered(); // the strip repaints each second and must not flicker
         return 0;
-    }
     case WM_LBUTTONDOWN:
         MouseDown(MouseButton::Left, lParam, false);
         return 0;

@@ -36,9 +36,9 @@ public:
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC canvas, const RECT& client) override;
 
 private:
-    void Paint(HDC canvas, const RECT& client);
     void PaintBevel(HDC canvas, const RECT& client) const;
     void MouseDown(MouseButton button, LPARAM position, bool doubleClick);
     TGraphicControl* ControlAt(POINT point) const;

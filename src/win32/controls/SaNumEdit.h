@@ -106,8 +106,7 @@ private:
     void PlaceComposition(TPoint point);
 
     // Message handlers.
-    void Paint(HDC canvas, const RECT& client);
-    void PaintWindow();
+    void Paint(HDC canvas, const RECT& client) override;
     void DrawString(HDC canvas, const std::u16string& text, const TRect& rect) const;
     LRESULT GetDlgCode(const MSG* message) const;
     void KeyDown(WPARAM key);

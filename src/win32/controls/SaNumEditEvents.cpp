@@ -43,7 +43,7 @@ LRESULT TSaNumEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1; // the paint fills the whole client area
     case WM_PAINT:
-        PaintWindow();
+        PaintBuffered(); // typing never flickers
         return 0;
     case WM_PRINTCLIENT: {
         RECT client{};
@@ -141,24 +141,6 @@ LRESULT TSaNumEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // --- painting -----------------------------------------------------------------------------
-
-void TSaNumEdit::PaintWindow() {
-    PAINTSTRUCT paint;
-    const HDC window = BeginPaint(Handle(), &paint);
-    RECT client{};
-    GetClientRect(Handle(), &client);
-    // Composed off screen, so typing never flickers.
-    const HDC canvas = CreateCompatibleDC(window);
-    const HBITMAP image = CreateCompatibleBitmap(window, std::max<LONG>(client.right, 1),
-                                                 std::max<LONG>(client.bottom, 1));
-    const HGDIOBJ old = SelectObject(canvas, image);
-    Paint(canvas, client);
-    BitBlt(window, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
-    SelectObject(canvas, old);
-    DeleteObject(image);
-    DeleteDC(canvas);
-    EndPaint(Handle(), &paint);
-}
 
 void TSaNumEdit::Paint(HDC canvas, const RECT& client) {
     const int saved = SaveDC(canvas); // a WM_PRINTCLIENT caller gets its DC back as it was

@@ -1,15 +1,23 @@
 #include "win32/controls/WinControl.h"
 
+#include <algorithm>
+
 TWinControl::~TWinControl() {
+    DestroyHandle();
+}
+
+void TWinControl::DestroyHandle() {
     if (FHandle != nullptr) {
         SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-        DestroyWindow(FHandle);
+        const HWND window = FHandle;
+        FHandle = nullptr; // WM_NCDESTROY no longer reaches this object
+        DestroyWindow(window);
     }
 }
 
 void TWinControl::CreateHandle(const wchar_t* className, UINT classStyle, DWORD exStyle,
-                               DWORD style, HWND parent, const RECT& bounds,
-                               const wchar_t* caption) {
+                               DWORD style, HWND parent, const RECT& bounds, const wchar_t* caption,
+                               HBRUSH background) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
@@ -20,6 +28,7 @@ void TWinControl::CreateHandle(const wchar_t* className, UINT classStyle, DWORD 
         windowClass.lpfnWndProc = &TWinControl::Dispatch;
         windowClass.hInstance = instance;
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = background;
         windowClass.lpszClassName = className;
         RegisterClassExW(&windowClass);
     }
@@ -31,6 +40,34 @@ void TWinControl::CreateHandle(const wchar_t* className, UINT classStyle, DWORD 
 LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(FHandle, message, wParam, lParam);
 }
+
+void TWinControl::PaintDirect() {
+    PAINTSTRUCT paint;
+    const HDC canvas = BeginPaint(FHandle, &paint);
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    Paint(canvas, client);
+    EndPaint(FHandle, &paint);
+}
+
+void TWinControl::PaintBuffered() {
+    PAINTSTRUCT paint;
+    const HDC window = BeginPaint(FHandle, &paint);
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    const HDC canvas = CreateCompatibleDC(window);
+    const HBITMAP image = CreateCompatibleBitmap(window, std::max<LONG>(client.right, 1),
+                                                 std::max<LONG>(client.bottom, 1));
+    const HGDIOBJ old = SelectObject(canvas, image);
+    Paint(canvas, client);
+    BitBlt(window, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
+    SelectObject(canvas, old);
+    DeleteObject(image);
+    DeleteDC(canvas);
+    EndPaint(FHandle, &paint);
+}
+
+void TWinControl::Paint(HDC, const RECT&) {}
 
 LRESULT CALLBACK TWinControl::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {

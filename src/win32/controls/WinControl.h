@@ -15,13 +15,24 @@ public:
 protected:
     TWinControl() = default;
 
-    // Registers `className` once per process (with the given class style, cursor arrow, no
-    // background brush) and creates the window.
+    // Registers `className` once per process (with the given class style, cursor arrow and
+    // background brush, none by default) and creates the window.
     void CreateHandle(const wchar_t* className, UINT classStyle, DWORD exStyle, DWORD style,
-                      HWND parent, const RECT& bounds, const wchar_t* caption = L"");
+                      HWND parent, const RECT& bounds, const wchar_t* caption = L"",
+                      HBRUSH background = nullptr);
+    // Destroys the window now rather than with the object; its last messages go to
+    // DefWindowProcW.
+    void DestroyHandle();
 
     // Everything not handled goes to DefWindowProcW.
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Answers WM_PAINT through Paint: straight onto the screen, or composed off screen first
+    // for a control that repaints often and must not flicker.
+    void PaintDirect();
+    void PaintBuffered();
+    // Draws the whole client area `client` (origin top left) onto `canvas`.
+    virtual void Paint(HDC canvas, const RECT& client);
 
 private:
     static LRESULT CALLBACK Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -61,9 +61,7 @@ bool TClickCheckBox::Inside(LPARAM position) const {
     return PtInRect(&client, point) != FALSE;
 }
 
-void TClickCheckBox::Paint(HDC canvas) const {
-    RECT client{};
-    GetClientRect(Handle(), &client);
+void TClickCheckBox::Paint(HDC canvas, const RECT& client) {
     FillRect(canvas, &client, GetSysColorBrush(COLOR_BTNFACE));
     const bool enabled = Enabled();
     const int top = (client.bottom - BoxSize) / 2;
@@ -96,13 +94,9 @@ void TClickCheckBox::Paint(HDC canvas) const {
 
 LRESULT TClickCheckBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC canvas = BeginPaint(Handle(), &ps);
-        Paint(canvas);
-        EndPaint(Handle(), &ps);
+    case WM_PAINT:
+        PaintDirect();
         return 0;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFONT:

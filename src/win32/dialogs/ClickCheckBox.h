@@ -27,9 +27,9 @@ public:
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC canvas, const RECT& client) override;
 
 private:
-    void Paint(HDC canvas) const;
     void UserToggle();
     bool Inside(LPARAM position) const;
 

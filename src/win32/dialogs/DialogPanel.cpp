@@ -18,12 +18,11 @@ void TDialogPanel::SetFont(HFONT font) {
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void TDialogPanel::Paint(HDC canvas) const {
-    RECT client{};
-    GetClientRect(Handle(), &client);
+void TDialogPanel::Paint(HDC canvas, const RECT& client) {
     FillRect(canvas, &client, GetSysColorBrush(COLOR_BTNFACE));
     if (FFrame == TFrame::Bevel) {
-        DrawEdge(canvas, &client, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
+        RECT bevel = client;
+        DrawEdge(canvas, &bevel, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
         return;
     }
     const HGDIOBJ oldFont = FFont != nullptr ? SelectObject(canvas, FFont) : nullptr;
@@ -51,13 +50,9 @@ void TDialogPanel::Paint(HDC canvas) const {
 
 LRESULT TDialogPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC canvas = BeginPaint(Handle(), &ps);
-        Paint(canvas);
-        EndPaint(Handle(), &ps);
+    case WM_PAINT:
+        PaintDirect();
         return 0;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFONT:

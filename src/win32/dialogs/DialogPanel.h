@@ -20,10 +20,9 @@ public:
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC canvas, const RECT& client) override;
 
 private:
-    void Paint(HDC canvas) const;
-
     TFrame FFrame;
     std::wstring FCaption;
     HFONT FFont = nullptr;

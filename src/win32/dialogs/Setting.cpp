@@ -2,12 +2,9 @@
 
 #include "core/app/AppIdentity.h"
 #include "win32/controls/EllipsEd.h"
-#include "win32/controls/JapaneseFont.h"
 #include "win32/controls/SaNumEdit.h"
 #include "win32/controls/WideText.h"
 #include "win32/dialogs/ClickCheckBox.h"
-#include "win32/dialogs/DialogIcon.h"
-#include "win32/dialogs/DialogOwner.h"
 #include "win32/dialogs/DialogPanel.h"
 
 #include <commdlg.h>
@@ -19,8 +16,6 @@
 
 namespace {
 
-constexpr DWORD WindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD WindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr int TitleRowHeight = 12;
 // Shows why the settings file could not be read, once the dialog is on the screen.
 constexpr UINT WM_SHOWLOADERROR = WM_APP + 1;
@@ -58,66 +53,24 @@ std::wstring programTitle() {
 TfmSetting::TfmSetting(std::filesystem::path settingsFile) : FModel(std::move(settingsFile)) {}
 
 TfmSetting::~TfmSetting() {
-    if (FHandle != nullptr) {
-        DestroyWindow(FHandle);
-    }
-    DeleteObject(FFont);
-    DialogIcon::release(FIcon);
-    DialogIcon::release(FSmallIcon);
-}
-
-void TfmSetting::RegisterClassOnce() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &TfmSetting::WindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = ClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
+    DestroyHandle(); // the window goes before its controls
 }
 
 void TfmSetting::ShowModal(HWND owner) {
-    if (FHandle != nullptr || FFont != nullptr) {
-        return; // one showing per dialog, as each menu choice makes a new one
-    }
-    RegisterClassOnce();
-    FOwner = owner;
-    FFont = JapaneseFont::create(JapaneseFont::Kind::Proportional, 12, false);
-    FIcon = DialogIcon::load(GetSystemMetrics(SM_CXICON));
-    FSmallIcon = DialogIcon::load(GetSystemMetrics(SM_CXSMICON));
-
-    RECT frame{0, 0, ClientWidth, ClientHeight};
-    AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    FHandle =
-        CreateWindowExW(WindowExStyle, ClassName, L"Hovra設定", WindowStyle, left, top, width,
-                        height, DialogOwner::handle(), nullptr, GetModuleHandleW(nullptr), this);
-    if (FHandle == nullptr) {
+    if (!CreateDialogWindow(ClassName, L"Hovra設定", ClientWidth, ClientHeight)) {
         return;
     }
-    SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon));
-    SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FSmallIcon));
     CreateControls();
     FormCreate();
 
-    if (owner != nullptr) {
-        EnableWindow(owner, FALSE);
-    }
-    ShowWindow(FHandle, SW_SHOW);
-    SetForegroundWindow(FHandle);
+    ShowOver(owner);
+    SetForegroundWindow(Handle());
     // The first control in tab order takes the focus: the shift edit.
     edtZure->SetFocus();
     if (!FModel.loadError().empty()) {
-        PostMessageW(FHandle, WM_SHOWLOADERROR, 0, 0);
+        PostMessageW(Handle(), WM_SHOWLOADERROR, 0, 0);
     }
-    RunModalLoop();
+    RunModal();
 }
 
 HWND TfmSetting::CreateChild(const wchar_t* className, const std::wstring& text, DWORD style,
@@ -126,14 +79,14 @@ HWND TfmSetting::CreateChild(const wchar_t* className, const std::wstring& text,
                                  r.right - r.left, r.bottom - r.top, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                  GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
     return child;
 }
 
 HWND TfmSetting::CreateLabel(const std::wstring& text, DWORD style, RECT r, HWND parent) {
     // A label is never narrower than its text in the font this system gives.
     HDC dc = GetDC(parent);
-    const HGDIOBJ old = SelectObject(dc, FFont);
+    const HGDIOBJ old = SelectObject(dc, Font());
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     SelectObject(dc, old);
@@ -151,14 +104,14 @@ void TfmSetting::CreateControls() {
 }
 
 void TfmSetting::CreateDisplayGroup() {
-    GroupBox1 = std::make_unique<TDialogPanel>(FHandle, bounds(0, 0, ClientWidth, 209),
+    GroupBox1 = std::make_unique<TDialogPanel>(Handle(), bounds(0, 0, ClientWidth, 209),
                                                TDialogPanel::TFrame::GroupBox, L"表示関連");
-    GroupBox1->SetFont(FFont);
+    GroupBox1->SetFont(Font());
     const HWND group = GroupBox1->Handle();
 
     // A whole number of at most three digits, no sign.
     edtZure = std::make_unique<TSaNumEdit>(group, bounds(129, 148, 49, 20));
-    edtZure->SetFont(FFont);
+    edtZure->SetFont(Font());
     edtZure->SetIntegerLength(3);
     edtZure->SetDecimalLength(0);
     edtZure->SetMinus(false);
@@ -166,7 +119,7 @@ void TfmSetting::CreateDisplayGroup() {
 
     // The bitmap-font row is kept but never shown: its value is read and written back as is.
     edtDigitalFile = std::make_unique<TEllipsesEdit>(group, bounds(129, 116, 296, 20));
-    edtDigitalFile->SetFont(FFont);
+    edtDigitalFile->SetFont(Font());
     edtDigitalFile->SetEditStyle(TEditStyle::esAlwaysEllipses);
     edtDigitalFile->SetColor(clWhite);
     edtDigitalFile->SetDeactiveColor(clWhite);
@@ -176,7 +129,7 @@ void TfmSetting::CreateDisplayGroup() {
 
     const auto checkBox = [&](const wchar_t* caption, int left, int top, int id) {
         auto box = std::make_unique<TClickCheckBox>(group, bounds(left, top, 120, 20), caption, id);
-        box->SetFont(FFont);
+        box->SetFont(Font());
         return box;
     };
     cboxMMDDDisp = checkBox(L"日付を表示", 24, 14, 1101);
@@ -201,7 +154,7 @@ void TfmSetting::CreateDisplayGroup() {
 }
 
 void TfmSetting::CreateButtonPanel() {
-    Panel1 = std::make_unique<TDialogPanel>(FHandle, bounds(0, 412, ClientWidth, 41),
+    Panel1 = std::make_unique<TDialogPanel>(Handle(), bounds(0, 412, ClientWidth, 41),
                                             TDialogPanel::TFrame::Bevel);
     const HWND panel = Panel1->Handle();
     btnSave = CreateChild(L"BUTTON", L"保存", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
@@ -211,9 +164,9 @@ void TfmSetting::CreateButtonPanel() {
 }
 
 void TfmSetting::CreateExclusionGroup() {
-    GroupBox2 = std::make_unique<TDialogPanel>(FHandle, bounds(0, 209, ClientWidth, 203),
+    GroupBox2 = std::make_unique<TDialogPanel>(Handle(), bounds(0, 209, ClientWidth, 203),
                                                TDialogPanel::TFrame::GroupBox, L"除外リスト");
-    GroupBox2->SetFont(FFont);
+    GroupBox2->SetFont(Font());
     const HWND group = GroupBox2->Handle();
     edtTtl = CreateChild(L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
                          bounds(80, 12, 209, 20), group, edtTtlId);
@@ -337,11 +290,11 @@ void TfmSetting::btnDelClick() {
 }
 
 void TfmSetting::ShowEmptyTitleMessage() {
-    SetWindowPos(FHandle, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    MessageBoxW(FHandle, wideString(SettingModel::EmptyTitleMessage).c_str(),
+    SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    MessageBoxW(Handle(), wideString(SettingModel::EmptyTitleMessage).c_str(),
                 programTitle().c_str(), MB_OK);
     // From now on the dialog stays above other programs' windows until it closes.
-    SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetFocus(edtTtl);
 }
 
@@ -351,7 +304,7 @@ void TfmSetting::edtDigitalFileButtonClick() {
     std::copy_n(current.begin(), std::min(current.size(), file.size() - 1), file.begin());
     OPENFILENAMEW open{};
     open.lStructSize = sizeof(open);
-    open.hwndOwner = FHandle;
+    open.hwndOwner = Handle();
     open.lpstrFilter = L"BMP\0*.bmp\0";
     open.lpstrFile = file.data();
     open.nMaxFile = static_cast<DWORD>(file.size());
@@ -383,40 +336,8 @@ void TfmSetting::btnCancelClick() {
 }
 
 void TfmSetting::ShowError(std::u16string_view message) {
-    MessageBoxW(FHandle, wideString(message).c_str(), programTitle().c_str(), MB_OK | MB_ICONERROR);
-}
-
-void TfmSetting::Close() {
-    if (FHandle == nullptr) {
-        return;
-    }
-    // The owner is enabled before the dialog goes, so that the activation can return to it.
-    if (FOwner != nullptr) {
-        EnableWindow(FOwner, TRUE);
-    }
-    DestroyWindow(FHandle);
-}
-
-void TfmSetting::RunModalLoop() {
-    MSG msg;
-    while (FHandle != nullptr) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            // A quit request belongs to the program's own loop: hand it on after closing.
-            Close();
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got == -1) {
-            Close();
-            break;
-        }
-        if (FHandle != nullptr && IsDialogMessageW(FHandle, &msg)) {
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    MessageBoxW(Handle(), wideString(message).c_str(), programTitle().c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 void TfmSetting::Command(int id, int notification) {
@@ -448,29 +369,8 @@ void TfmSetting::Command(int id, int notification) {
     }
 }
 
-LRESULT CALLBACK TfmSetting::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* dialog = static_cast<TfmSetting*>(create->lpCreateParams);
-        dialog->FHandle = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
-    }
-    auto* self = reinterpret_cast<TfmSetting*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->FHandle = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return self->HandleMessage(message, wParam, lParam);
-}
-
-LRESULT TfmSetting::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TfmSetting::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case DM_GETDEFID:
-        return MAKELRESULT(btnSaveId, DC_HASDEFID);
     case WM_COMMAND:
         Command(LOWORD(wParam), HIWORD(wParam));
         return 0;
@@ -478,7 +378,7 @@ LRESULT TfmSetting::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // The focus comes back to the control that had it, as in a dialog box.
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
-            FFocusedControl = focus != nullptr && IsChild(FHandle, focus) ? focus : nullptr;
+            FFocusedControl = focus != nullptr && IsChild(Handle(), focus) ? focus : nullptr;
         } else if (FFocusedControl != nullptr && IsWindow(FFocusedControl)) {
             SetFocus(FFocusedControl);
             return 0;
@@ -487,14 +387,11 @@ LRESULT TfmSetting::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SHOWLOADERROR:
         ShowError(FModel.loadError());
         return 0;
-    case WM_CLOSE:
-        // The close box leaves without writing.
-        Close();
-        return 0;
     default:
         break;
     }
-    return DefWindowProcW(FHandle, message, wParam, lParam);
+    // "保存" (IDOK) is the default button; the close box leaves without writing.
+    return TModalDialog::WndProc(message, wParam, lParam);
 }
 
 void ShowSettingDialog(HWND owner, const std::filesystem::path& settingsFile) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dialogs/SettingModel.h"
+#include "win32/dialogs/ModalDialog.h"
 
 #include <windows.h>
 
@@ -19,7 +20,7 @@ class TSaNumEdit;
 // when the user saves; the dialog (class "TfmSetting") draws, forwards the user's input and
 // shows the outcome. Enter saves; Esc does nothing; "キャンセル" and the close box leave
 // without writing.
-class TfmSetting {
+class TfmSetting : public TModalDialog {
 public:
     static constexpr const wchar_t* ClassName = L"TfmSetting";
     static constexpr int ClientWidth = 437;
@@ -34,14 +35,11 @@ public:
     static constexpr int edtTtlId = 1006;
 
     explicit TfmSetting(std::filesystem::path settingsFile);
-    TfmSetting(const TfmSetting&) = delete;
-    TfmSetting& operator=(const TfmSetting&) = delete;
-    ~TfmSetting();
+    ~TfmSetting() override;
 
     // Shows the dialog owned by `owner` (which may be null) and returns when it has closed.
     void ShowModal(HWND owner);
 
-    HWND Handle() const { return FHandle; }
     // True while the title editor changes a loaded entry rather than adding one.
     bool isChangingEntry() const { return FModel.isChangingEntry(); }
 
@@ -67,10 +65,10 @@ public:
     std::unique_ptr<TClickCheckBox> cboxWeekDisp;
     std::unique_ptr<TClickCheckBox> cboxSecDisp;
 
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static void RegisterClassOnce();
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(int id, int notification);
     void CreateControls();
     void CreateDisplayGroup();
@@ -79,8 +77,6 @@ private:
     HWND CreateChild(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
                      const RECT& bounds, HWND parent, int id);
     HWND CreateLabel(const std::wstring& text, DWORD style, RECT bounds, HWND parent);
-    void RunModalLoop();
-    void Close();
 
     void FormCreate();
     void btnCancelClick();
@@ -102,11 +98,6 @@ private:
     void SetZureText(std::u16string_view text);
 
     SettingModel FModel;
-    HWND FOwner = nullptr;
-    HWND FHandle = nullptr;
-    HFONT FFont = nullptr;
-    HICON FIcon = nullptr;
-    HICON FSmallIcon = nullptr;
     // The control that had the focus when the dialog was last deactivated.
     HWND FFocusedControl = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "win32/controls/ShadoLbl.h"
+#include "win32/dialogs/ModalDialog.h"
 
 #include <windows.h>
 
@@ -10,7 +11,7 @@
 // The version information box: the program's icon, name and version in shadow labels, the
 // maker's notice and an OK button. A modal window of the class "TAboutBox"; Enter, Esc, the
 // OK button and the close box close it.
-class TAboutBox {
+class TAboutBox : public TModalDialog {
 public:
     static constexpr const wchar_t* ClassName = L"TAboutBox";
     static constexpr int ClientWidth = 294;
@@ -18,31 +19,23 @@ public:
 
     // `versionText` is the clock window's version, shown after the word "Version".
     explicit TAboutBox(std::wstring_view versionText);
-    TAboutBox(const TAboutBox&) = delete;
-    TAboutBox& operator=(const TAboutBox&) = delete;
-    ~TAboutBox();
+    ~TAboutBox() override;
 
     // Shows the box owned by `owner` (which may be null) and returns when it has closed.
     void Execute(HWND owner);
 
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static void RegisterClassesOnce();
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    static void RegisterPanelClassOnce();
     void CreateControls();
     void FormCreate();
     void OKButtonClick();
-    void Close();
-    void RunModalLoop();
 
     std::wstring FVersionText;
-    HWND FOwner = nullptr;
-    HWND FHandle = nullptr;
-    HFONT FFont = nullptr;
     HFONT FNameFont = nullptr;
-    HICON FIcon = nullptr;
-    HICON FSmallIcon = nullptr;
 
     HWND Panel1 = nullptr;
     HWND OKButton = nullptr;
