@@ -54,60 +54,25 @@ void fillSolid(HDC dc, const RECT& r, COLORREF colour) {
 
 TShadowLabel::TShadowLabel() = default;
 
-TShadowLabel::~TShadowLabel() {
-    if (FHandle != nullptr && IsWindow(FHandle)) {
-        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-        DestroyWindow(FHandle);
-    }
-}
-
-void TShadowLabel::RegisterClassOnce() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = &TShadowLabel::WindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = ClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-}
+TShadowLabel::~TShadowLabel() = default;
 
 HWND TShadowLabel::Create(HWND parent, int left, int top, int width, int height) {
-    RegisterClassOnce();
-    FHandle =
-        CreateWindowExW(0, ClassName, FCaption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                        left, top, width, height, parent, nullptr, GetModuleHandleW(nullptr), this);
-    return FHandle;
+    CreateHandle(ClassName, CS_HREDRAW | CS_VREDRAW, 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                 parent, RECT{left, top, left + width, top + height}, FCaption.c_str());
+    return Handle();
 }
 
-LRESULT CALLBACK TShadowLabel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* self = static_cast<TShadowLabel*>(create->lpCreateParams);
-        self->FHandle = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TShadowLabel*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return self->HandleMessage(message, wParam, lParam);
-}
-
-LRESULT TShadowLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TShadowLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
-        Paint();
+        PaintDirect();
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers the whole client area
     case WM_NCHITTEST:
         return HTTRANSPARENT; // a label takes no clicks
     case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcW(FHandle, message, wParam, lParam);
+        const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
         FCaption = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L"";
         Repaint();
         return result;
@@ -115,20 +80,14 @@ LRESULT TShadowLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ENABLE:
         Repaint();
         return 0;
-    case WM_NCDESTROY: {
-        HWND window = FHandle;
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        FHandle = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
     default:
-        return DefWindowProcW(FHandle, message, wParam, lParam);
+        return TWinControl::WndProc(message, wParam, lParam);
     }
 }
 
 void TShadowLabel::Repaint() const {
-    if (FHandle != nullptr) {
-        InvalidateRect(FHandle, nullptr, FALSE);
+    if (Handle() != nullptr) {
+        InvalidateRect(Handle(), nullptr, FALSE);
     }
 }
 
@@ -137,8 +96,8 @@ void TShadowLabel::SetCaption(const std::wstring& value) {
         return;
     }
     FCaption = value;
-    if (FHandle != nullptr) {
-        SetWindowTextW(FHandle, value.c_str());
+    if (Handle() != nullptr) {
+        SetWindowTextW(Handle(), value.c_str());
     }
 }
 
@@ -150,29 +109,25 @@ void TShadowLabel::SetFont(HFONT value) {
 }
 
 bool TShadowLabel::Enabled() const {
-    return FHandle == nullptr || IsWindowEnabled(FHandle) != FALSE;
+    return Handle() == nullptr || IsWindowEnabled(Handle()) != FALSE;
 }
 
-void TShadowLabel::Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(FHandle, &ps);
-    RECT client;
-    GetClientRect(FHandle, &client);
+void TShadowLabel::Paint(HDC canvas, const RECT& client) {
     const int width = client.right;
     const int height = client.bottom;
-    if (width > 0 && height > 0) {
-        if (Flickerless() && !Transparent()) {
-            // Composed in one image and copied in one step, so no layer ever shows alone.
-            OffscreenImage image(dc, width, height);
-            if (image.Valid()) {
-                PaintTo(image.Dc(), width, height);
-                BitBlt(dc, 0, 0, width, height, image.Dc(), 0, 0, SRCCOPY);
-            }
-        } else {
-            PaintTo(dc, width, height);
-        }
+    if (width <= 0 || height <= 0) {
+        return;
     }
-    EndPaint(FHandle, &ps);
+    if (Flickerless() && !Transparent()) {
+        // Composed in one image and copied in one step, so no layer ever shows alone.
+        OffscreenImage image(canvas, width, height);
+        if (image.Valid()) {
+            PaintTo(image.Dc(), width, height);
+            BitBlt(canvas, 0, 0, width, height, image.Dc(), 0, 0, SRCCOPY);
+        }
+    } else {
+        PaintTo(canvas, width, height);
+    }
 }
 
 void TShadowLabel::PaintTo(HDC dc, int width, int height) const {
