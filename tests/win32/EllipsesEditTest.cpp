@@ -268,4 +268,11 @@ TEST_F(EllipsesEditTest, TheBackgroundFollowsTheFocusFromLoadCompletionOn) {
     EXPECT_EQ(drawn, RGB(255, 255, 0));
 }
 
+// Made in code and never loaded, the edit has no focused colour of its own: it stays white
+// rather than turning black under black text.
+TEST_F(EllipsesEditTest, ACodeMadeEditStaysWhiteWhenFocused) {
+    focusEdit();
+    EXPECT_EQ(edit->Color(), clWhite);
+}
+
 } // namespace

@@ -43,35 +43,6 @@ TEllipsesEdit::TEllipsesEdit(QWidget* parent) : QLineEdit(parent) {
 
 TEllipsesEdit::~TEllipsesEdit() = default;
 
-void TEllipsesEdit::Loaded() {
-    ActiveColor = FColor;
-    SetColor(FDeactiveColor);
-}
-
-void TEllipsesEdit::SetEditStyle(TEditStyle value) {
-    if (value == FEditStyle) {
-        return;
-    }
-    FEditStyle = value;
-    UpdateButtonLayout();
-}
-
-void TEllipsesEdit::SetFirstCharUpper(bool value) {
-    if (value == FFirstCharUpper) {
-        return;
-    }
-    FFirstCharUpper = value;
-    UpperFirstChar();
-}
-
-void TEllipsesEdit::SetColor(TColor value) {
-    if (value == FColor) {
-        return;
-    }
-    FColor = value;
-    ApplyColor();
-}
-
 void TEllipsesEdit::SetBorderStyle(TBorderStyle value) {
     if (value == FBorderStyle) {
         return;
@@ -117,10 +88,10 @@ void TEllipsesEdit::resizeEvent(QResizeEvent* event) {
 void TEllipsesEdit::focusInEvent(QFocusEvent* event) {
     const bool hadSelection = hasSelectedText();
     QLineEdit::focusInEvent(event);
-    if (FEntered) {
+    if (Entered()) {
         return;
     }
-    if (!FAutoSelect && !hadSelection && hasSelectedText()) {
+    if (!AutoSelect() && !hadSelection && hasSelectedText()) {
         deselect(); // the line edit selects by itself on Tab
     }
     DoEnter();
@@ -128,7 +99,7 @@ void TEllipsesEdit::focusInEvent(QFocusEvent* event) {
 
 void TEllipsesEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (FEntered && !keepsTheControlEntered(event->reason())) {
+    if (Entered() && !keepsTheControlEntered(event->reason())) {
         DoExit();
     }
 }
@@ -138,7 +109,7 @@ void TEllipsesEdit::keyPressEvent(QKeyEvent* event) {
         KeyEnter(event);
         return;
     }
-    if (FFirstCharUpper && event->text().size() == 1) {
+    if (FirstCharUpper() && event->text().size() == 1) {
         const char16_t typed = event->text().at(0).unicode();
         const int selectionLength = static_cast<int>(selectedText().size());
         const int selectionFrom = hasSelectedText() ? selectionStart() : cursorPosition();
@@ -164,10 +135,6 @@ void TEllipsesEdit::changeEvent(QEvent* event) {
     } else if (event->type() == QEvent::PaletteChange) {
         FButton->update();
     }
-}
-
-bool TEllipsesEdit::IsButtonShown() const {
-    return EllipsesModel::isButtonShown(FEditStyle, FEntered);
 }
 
 int TEllipsesEdit::GetEditHeight() const {
@@ -210,38 +177,19 @@ void TEllipsesEdit::UpdateButtonLayout() {
     update();
 }
 
+std::u16string TEllipsesEdit::Text() const {
+    return text().toStdU16String();
+}
+
+void TEllipsesEdit::SetText(std::u16string_view value) {
+    setText(QString::fromUtf16(value.data(), static_cast<qsizetype>(value.size())));
+}
+
 void TEllipsesEdit::ButtonClick() {
     FButton->SetDownFlag(false);
     if (FOnButtonClick) {
         FOnButtonClick(this);
     }
-}
-
-void TEllipsesEdit::UpperFirstChar() {
-    if (!FFirstCharUpper || text().isEmpty()) {
-        return;
-    }
-    const QString upper =
-        QString::fromStdU16String(EllipsesModel::upperFirstChar(text().toStdU16String()));
-    if (upper != text()) {
-        setText(upper);
-    }
-}
-
-void TEllipsesEdit::DoEnter() {
-    FEntered = true;
-    UpdateButtonLayout();
-    if (FAutoSelect) {
-        selectAll();
-    }
-    SetColor(ActiveColor);
-}
-
-void TEllipsesEdit::DoExit() {
-    FEntered = false;
-    UpperFirstChar();
-    UpdateButtonLayout();
-    SetColor(FDeactiveColor);
 }
 
 void TEllipsesEdit::KeyEnter(QKeyEvent* event) {
@@ -262,7 +210,7 @@ void TEllipsesEdit::KeyEnter(QKeyEvent* event) {
 bool TEllipsesEdit::EnterBelongsToDefaultButton() const {
     // In the ellipsis styles the edit claims Enter for itself; a plain edit lets a dialog's
     // default button have it.
-    if (FEditStyle != TEditStyle::esNormal) {
+    if (EditStyle() != TEditStyle::esNormal) {
         return false;
     }
     const auto* dialog = qobject_cast<const QDialog*>(window());
@@ -277,6 +225,6 @@ bool TEllipsesEdit::EnterBelongsToDefaultButton() const {
 void TEllipsesEdit::ApplyColor() {
     // System colours come from the style's palette, not from the colour set here before.
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, QtColor::toQColor(FColor, QApplication::palette(this)));
+    pal.setColor(QPalette::Base, QtColor::toQColor(Color(), QApplication::palette(this)));
     setPalette(pal);
 }

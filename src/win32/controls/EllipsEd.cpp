@@ -59,11 +59,6 @@ TEllipsesEdit::~TEllipsesEdit() {
     }
 }
 
-void TEllipsesEdit::Loaded() {
-    ActiveColor = FColor;
-    SetColor(FDeactiveColor);
-}
-
 std::u16string TEllipsesEdit::Text() const {
     const int length = GetWindowTextLengthW(FEdit);
     std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
@@ -79,30 +74,6 @@ void TEllipsesEdit::SetText(std::u16string_view text) {
     SetWindowTextW(FEdit, wide.c_str());
 }
 
-void TEllipsesEdit::SetEditStyle(TEditStyle value) {
-    if (value == FEditStyle) {
-        return;
-    }
-    FEditStyle = value;
-    UpdateButtonLayout();
-}
-
-void TEllipsesEdit::SetFirstCharUpper(bool value) {
-    if (value == FFirstCharUpper) {
-        return;
-    }
-    FFirstCharUpper = value;
-    UpperFirstChar();
-}
-
-void TEllipsesEdit::SetColor(TColor value) {
-    if (value == FColor) {
-        return;
-    }
-    FColor = value;
-    InvalidateRect(FEdit, nullptr, TRUE);
-}
-
 void TEllipsesEdit::SetFont(HFONT font) {
     FFont = font;
     SendMessageW(FEdit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
@@ -115,10 +86,6 @@ void TEllipsesEdit::SetFont(HFONT font) {
 
 void TEllipsesEdit::SetVisible(bool visible) {
     ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE);
-}
-
-bool TEllipsesEdit::IsButtonShown() const {
-    return EllipsesModel::isButtonShown(FEditStyle, FFocused);
 }
 
 int TEllipsesEdit::GetEditHeight() const {
@@ -162,6 +129,14 @@ void TEllipsesEdit::UpdateButtonLayout() {
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void TEllipsesEdit::ApplyColor() {
+    InvalidateRect(FEdit, nullptr, TRUE);
+}
+
+void TEllipsesEdit::SelectAll() {
+    SendMessageW(FEdit, EM_SETSEL, 0, -1);
+}
+
 void TEllipsesEdit::ButtonClick() {
     FButton->SetDownFlag(false);
     if (OnButtonClick) {
@@ -169,42 +144,16 @@ void TEllipsesEdit::ButtonClick() {
     }
 }
 
-void TEllipsesEdit::UpperFirstChar() {
-    if (!FFirstCharUpper) {
-        return;
-    }
-    const std::u16string text = Text();
-    if (!text.empty()) {
-        SetText(EllipsesModel::upperFirstChar(text));
-    }
-}
-
-void TEllipsesEdit::DoEnter() {
-    FFocused = true;
-    UpdateButtonLayout();
-    if (FAutoSelect) {
-        SendMessageW(FEdit, EM_SETSEL, 0, -1);
-    }
-    SetColor(ActiveColor);
-}
-
-void TEllipsesEdit::DoExit() {
-    FFocused = false;
-    UpperFirstChar();
-    UpdateButtonLayout();
-    SetColor(FDeactiveColor);
-}
-
 void TEllipsesEdit::KeyEnter() {
     // Enter never changes the text; it selects all of it.
-    SendMessageW(FEdit, EM_SETSEL, 0, -1);
+    SelectAll();
     if (IsButtonShown() && onlyControlHeld()) {
         FButton->Click();
     }
 }
 
 HBRUSH TEllipsesEdit::ColorBrush() {
-    const COLORREF color = ColorToRGB(FColor);
+    const COLORREF color = ColorToRGB(Color());
     if (FBrush == nullptr || FBrushColor != color) {
         if (FBrush != nullptr) {
             DeleteObject(FBrush);
@@ -236,7 +185,7 @@ LRESULT TEllipsesEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == FEdit) {
-            SetBkColor(reinterpret_cast<HDC>(wParam), ColorToRGB(FColor));
+            SetBkColor(reinterpret_cast<HDC>(wParam), ColorToRGB(Color()));
             return reinterpret_cast<LRESULT>(ColorBrush());
         }
         break;
@@ -276,7 +225,7 @@ LRESULT TEllipsesEdit::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // In the ellipsis styles the edit claims Enter for itself, as a multi-line edit does;
         // a plain one leaves it to the dialog's default button.
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
-        if (FEditStyle != TEditStyle::esNormal && msg != nullptr &&
+        if (EditStyle() != TEditStyle::esNormal && msg != nullptr &&
             (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) &&
             (msg->wParam == VK_RETURN || msg->wParam == L'\n')) {
             code |= DLGC_WANTMESSAGE;
@@ -294,7 +243,7 @@ LRESULT TEllipsesEdit::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == L'\r' || wParam == L'\n') {
             return 0;
         }
-        if (FFirstCharUpper && wParam <= 0xFFFF) {
+        if (FirstCharUpper() && wParam <= 0xFFFF) {
             DWORD from = 0;
             DWORD to = 0;
             SendMessageW(FEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
