@@ -1,6 +1,7 @@
 // The About box as a user meets it: opened modally over an owner whose timer keeps ticking,
 // read back through the window tree and the screen, and closed with Enter or Esc.
 #include "Bitmap24.h"
+#include "WindowProbe.h"
 #include "win32/dialogs/ver.h"
 
 #include <gtest/gtest.h>
@@ -14,32 +15,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using WindowProbe::className;
+using WindowProbe::waitFor;
+using WindowProbe::windowText;
 const std::wstring Title = L"ﾊﾞｰｼﾞｮﾝ情報";
-
-// Polls `condition` until it holds or the deadline passes.
-bool waitFor(const std::function<bool()>& condition, std::chrono::seconds deadline) {
-    const auto end = Clock::now() + deadline;
-    while (Clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        Sleep(10);
-    }
-    return condition();
-}
-
-std::wstring windowText(HWND window) {
-    wchar_t buffer[256] = {};
-    GetWindowTextW(window, buffer, 256);
-    return buffer;
-}
-
-std::wstring className(HWND window) {
-    wchar_t buffer[64] = {};
-    GetClassNameW(window, buffer, 64);
-    return buffer;
-}
 
 struct Child {
     std::wstring className;
@@ -122,12 +101,9 @@ struct Observed {
 Observed showAndClose(HWND owner, WPARAM key, const wchar_t* screenshot) {
     Observed seen;
     std::thread driver([&] {
-        seen.appeared = waitFor(
-            [&] {
-                seen.box = FindWindowW(TAboutBox::ClassName, Title.c_str());
-                return seen.box != nullptr && IsWindowVisible(seen.box);
-            },
-            std::chrono::seconds(20));
+        seen.box = WindowProbe::waitForShown(TAboutBox::ClassName, Title.c_str(),
+                                             std::chrono::seconds(20));
+        seen.appeared = seen.box != nullptr;
         if (!seen.appeared) {
             return;
         }

@@ -1,6 +1,7 @@
 // The settings dialog as a user meets it: opened modally on a settings file, driven from a
 // second thread through its controls' messages, and read back from its controls and the file.
 #include "Bitmap24.h"
+#include "WindowProbe.h"
 #include "core/settings/IniDocument.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextCodec.h"
@@ -25,35 +26,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-constexpr auto Deadline = std::chrono::seconds(10);
-
-bool waitFor(const std::function<bool()>& condition,
-             std::chrono::steady_clock::duration deadline = Deadline) {
-    const auto end = Clock::now() + deadline;
-    while (Clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        Sleep(10);
-    }
-    return condition();
-}
-
-std::wstring windowText(HWND window) {
-    wchar_t buffer[512] = {};
-    GetWindowTextW(window, buffer, 512);
-    return buffer;
-}
+using WindowProbe::className;
+using WindowProbe::waitFor;
+using WindowProbe::windowText;
 
 std::string utf8(const std::wstring& text) {
     return TextCodec::toUtf8(std::u16string(text.begin(), text.end()));
-}
-
-std::wstring className(HWND window) {
-    wchar_t buffer[64] = {};
-    GetClassNameW(window, buffer, 64);
-    return buffer;
 }
 
 // A control's rectangle in the dialog's client coordinates.
@@ -193,10 +171,7 @@ protected:
         bool appeared = false;
         bool closed = false;
         std::thread driver([&] {
-            appeared = waitFor([&] {
-                HWND shown = FindWindowW(TfmSetting::ClassName, L"Hovra設定");
-                return shown != nullptr && IsWindowVisible(shown);
-            });
+            appeared = WindowProbe::waitForShown(TfmSetting::ClassName, L"Hovra設定") != nullptr;
             if (appeared) {
                 drive(dialog);
             }

@@ -1,0 +1,43 @@
+#include "WindowProbe.h"
+
+#include <vector>
+
+namespace WindowProbe {
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::steady_clock::duration deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) {
+            return true;
+        }
+        Sleep(10);
+    }
+    return condition();
+}
+
+std::wstring windowText(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window, buffer.data(), length + 1);
+    return {buffer.data(), static_cast<std::size_t>(copied)};
+}
+
+std::wstring className(HWND window) {
+    wchar_t buffer[256] = {};
+    GetClassNameW(window, buffer, 256);
+    return buffer;
+}
+
+HWND waitForShown(const wchar_t* windowClass, const wchar_t* title,
+                  std::chrono::steady_clock::duration deadline) {
+    HWND shown = nullptr;
+    waitFor(
+        [&] {
+            shown = FindWindowW(windowClass, title);
+            return shown != nullptr && IsWindowVisible(shown);
+        },
+        deadline);
+    return shown != nullptr && IsWindowVisible(shown) ? shown : nullptr;
+}
+
+} // namespace WindowProbe
