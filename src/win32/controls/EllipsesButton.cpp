@@ -68,11 +68,6 @@ void TEllipsesButton::Paint(HDC canvas, const RECT& client) {
 
 LRESULT TEllipsesButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT:
-        PaintDirect();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_LBUTTONDOWN:
@@ -102,5 +97,5 @@ LRESULT TEllipsesButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return TWinControl::WndProc(message, wParam, lParam);
+    return TCustomControl::WndProc(message, wParam, lParam);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32/controls/WinControl.h"
+#include "win32/controls/CustomControl.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@
 // exactly while DownFlag is set: from the left button going down on it until the button is
 // released. Released over itself it raises OnClick; released elsewhere, nothing. It never
 // takes the focus from the edit.
-class TEllipsesButton : public TWinControl {
+class TEllipsesButton : public TCustomControl {
 public:
     static constexpr const wchar_t* ClassName = L"TEllipsesButton";
 

@@ -18,7 +18,8 @@ void FillSolid(HDC canvas, const RECT& area, COLORREF color) {
 
 } // namespace
 
-TPanel::TPanel(HWND parent, const RECT& bounds) : FColor(clBtnFace) {
+// Double-buffered: the strip repaints each second and must not flicker.
+TPanel::TPanel(HWND parent, const RECT& bounds) : TCustomControl(true), FColor(clBtnFace) {
     CreateHandle(ClassName, CS_DBLCLKS, 0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, parent, bounds);
 }
 
@@ -61,11 +62,6 @@ void TPanel::InvalidateArea(const RECT& area, bool) {
 
 LRESULT TPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        PaintBuffered(); // the strip repaints each second and must not flicker
-        return 0;
     case WM_LBUTTONDOWN:
         MouseDown(MouseButton::Left, lParam, false);
         return 0;
@@ -85,7 +81,7 @@ LRESULT TPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         MouseDown(MouseButton::Middle, lParam, false);
         return 0;
     default:
-        return TWinControl::WndProc(message, wParam, lParam);
+        return TCustomControl::WndProc(message, wParam, lParam);
     }
 }
 

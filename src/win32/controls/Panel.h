@@ -2,8 +2,8 @@
 
 #include "core/app/ClockWindowHost.h"
 #include "core/controls/TColor.h"
+#include "win32/controls/CustomControl.h"
 #include "win32/controls/GdiColor.h"
-#include "win32/controls/WinControl.h"
 
 #include <functional>
 #include <vector>
@@ -13,7 +13,7 @@ class TGraphicControl;
 // A plain panel: a coloured area with an optional one-pixel bevel inside its edge, carrying
 // windowless controls. Presses and double clicks on it, or on a control on it, are reported
 // by that control, or by the panel where no control is.
-class TPanel : public TWinControl {
+class TPanel : public TCustomControl {
 public:
     enum class TBevel { bvNone, bvLowered, bvRaised };
 

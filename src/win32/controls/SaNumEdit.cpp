@@ -20,7 +20,8 @@ int height(const RECT& r) {
 } // namespace
 
 TSaNumEdit::TSaNumEdit(HWND parent, const RECT& bounds)
-    : FModel(std::make_unique<TSaNumEditModel>(static_cast<TSaNumEditHost&>(*this))),
+    : TCustomControl(true), // composed off screen, so typing never flickers
+      FModel(std::make_unique<TSaNumEditModel>(static_cast<TSaNumEditHost&>(*this))),
       FController(*FModel, *this), FFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))) {
     RECT place = bounds;
     if (IsRectEmpty(&place)) {

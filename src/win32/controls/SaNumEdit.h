@@ -6,7 +6,7 @@
 #include "core/controls/SaNumEditProperties.h"
 #include "core/controls/SaNumEditTypes.h"
 #include "core/controls/TColor.h"
-#include "win32/controls/WinControl.h"
+#include "win32/controls/CustomControl.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +24,7 @@
 // the built-in menu and the translation of window messages. The window text is the value text
 // (WM_GETTEXT, WM_SETTEXT). The published methods and properties that the model and the
 // controller carry come from TSaNumEditProperties.
-class TSaNumEdit : public TWinControl,
+class TSaNumEdit : public TCustomControl,
                    public TSaNumEditProperties<TSaNumEdit>,
                    protected TSaNumEditHost {
     friend class TSaNumEditProperties<TSaNumEdit>;

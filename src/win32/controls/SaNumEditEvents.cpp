@@ -40,11 +40,6 @@ TShiftState currentShiftState() {
 
 LRESULT TSaNumEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1; // the paint fills the whole client area
-    case WM_PAINT:
-        PaintBuffered(); // typing never flickers
-        return 0;
     case WM_PRINTCLIENT: {
         RECT client{};
         GetClientRect(Handle(), &client);
@@ -52,7 +47,7 @@ LRESULT TSaNumEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SIZE:
-        TWinControl::WndProc(message, wParam, lParam);
+        TCustomControl::WndProc(message, wParam, lParam);
         Invalidate();
         UpdateWindow(Handle());
         FController.Resized();
@@ -88,11 +83,11 @@ LRESULT TSaNumEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SETFOCUS:
-        TWinControl::WndProc(message, wParam, lParam);
+        TCustomControl::WndProc(message, wParam, lParam);
         FocusIn(reinterpret_cast<HWND>(wParam));
         return 0;
     case WM_KILLFOCUS:
-        TWinControl::WndProc(message, wParam, lParam);
+        TCustomControl::WndProc(message, wParam, lParam);
         FocusOut(reinterpret_cast<HWND>(wParam));
         return 0;
     case WM_LBUTTONDOWN:
@@ -109,7 +104,7 @@ LRESULT TSaNumEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCRBUTTONDOWN:
     case WM_NCMBUTTONDOWN: {
         // A press on the frame focuses the control too.
-        const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+        const LRESULT result = TCustomControl::WndProc(message, wParam, lParam);
         if (!Focused()) {
             ::SetFocus(Handle());
         }
@@ -126,7 +121,7 @@ LRESULT TSaNumEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(GetText().size());
     case WM_SETTEXT: {
-        const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+        const LRESULT result = TCustomControl::WndProc(message, wParam, lParam);
         const auto* text = reinterpret_cast<const char16_t*>(lParam);
         FModel->SetText(text != nullptr ? std::u16string(text) : std::u16string());
         return result;
@@ -137,7 +132,7 @@ LRESULT TSaNumEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return TWinControl::WndProc(message, wParam, lParam);
+    return TCustomControl::WndProc(message, wParam, lParam);
 }
 
 // --- painting -----------------------------------------------------------------------------

@@ -64,15 +64,10 @@ HWND TShadowLabel::Create(HWND parent, int left, int top, int width, int height)
 
 LRESULT TShadowLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT:
-        PaintDirect();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1; // the paint covers the whole client area
     case WM_NCHITTEST:
         return HTTRANSPARENT; // a label takes no clicks
     case WM_SETTEXT: {
-        const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+        const LRESULT result = TCustomControl::WndProc(message, wParam, lParam);
         FCaption = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L"";
         Repaint();
         return result;
@@ -81,7 +76,7 @@ LRESULT TShadowLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         Repaint();
         return 0;
     default:
-        return TWinControl::WndProc(message, wParam, lParam);
+        return TCustomControl::WndProc(message, wParam, lParam);
     }
 }
 

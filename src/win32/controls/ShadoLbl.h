@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/controls/ShadowLabelProperties.h"
-#include "win32/controls/WinControl.h"
+#include "win32/controls/CustomControl.h"
 
 #include <windows.h>
 
@@ -10,7 +10,7 @@
 // A text label drawn with a shadow, a highlight and optional gradients, as a Win32 child window
 // of the class "TShadowLabel", made by Create. The caption is the window text; the window goes
 // with the object or with its parent, whichever goes first.
-class TShadowLabel : public TWinControl, public TShadowLabelProperties<TShadowLabel> {
+class TShadowLabel : public TCustomControl, public TShadowLabelProperties<TShadowLabel> {
     friend class TShadowLabelProperties<TShadowLabel>;
 
 public:

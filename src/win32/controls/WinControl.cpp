@@ -1,7 +1,5 @@
 #include "win32/controls/WinControl.h"
 
-#include <algorithm>
-
 TWinControl::~TWinControl() {
     DestroyHandle();
 }
@@ -40,34 +38,6 @@ void TWinControl::CreateHandle(const wchar_t* className, UINT classStyle, DWORD 
 LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(FHandle, message, wParam, lParam);
 }
-
-void TWinControl::PaintDirect() {
-    PAINTSTRUCT paint;
-    const HDC canvas = BeginPaint(FHandle, &paint);
-    RECT client{};
-    GetClientRect(FHandle, &client);
-    Paint(canvas, client);
-    EndPaint(FHandle, &paint);
-}
-
-void TWinControl::PaintBuffered() {
-    PAINTSTRUCT paint;
-    const HDC window = BeginPaint(FHandle, &paint);
-    RECT client{};
-    GetClientRect(FHandle, &client);
-    const HDC canvas = CreateCompatibleDC(window);
-    const HBITMAP image = CreateCompatibleBitmap(window, std::max<LONG>(client.right, 1),
-                                                 std::max<LONG>(client.bottom, 1));
-    const HGDIOBJ old = SelectObject(canvas, image);
-    Paint(canvas, client);
-    BitBlt(window, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
-    SelectObject(canvas, old);
-    DeleteObject(image);
-    DeleteDC(canvas);
-    EndPaint(FHandle, &paint);
-}
-
-void TWinControl::Paint(HDC, const RECT&) {}
 
 LRESULT CALLBACK TWinControl::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {

@@ -27,13 +27,6 @@ protected:
     // Everything not handled goes to DefWindowProcW.
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Answers WM_PAINT through Paint: straight onto the screen, or composed off screen first
-    // for a control that repaints often and must not flicker.
-    void PaintDirect();
-    void PaintBuffered();
-    // Draws the whole client area `client` (origin top left) onto `canvas`.
-    virtual void Paint(HDC canvas, const RECT& client);
-
 private:
     static LRESULT CALLBACK Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

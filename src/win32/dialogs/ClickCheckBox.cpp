@@ -94,11 +94,6 @@ void TClickCheckBox::Paint(HDC canvas, const RECT& client) {
 
 LRESULT TClickCheckBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT:
-        PaintDirect();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SETFONT:
         SetFont(reinterpret_cast<HFONT>(wParam));
         return 0;
@@ -142,5 +137,5 @@ LRESULT TClickCheckBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return TWinControl::WndProc(message, wParam, lParam);
+    return TCustomControl::WndProc(message, wParam, lParam);
 }

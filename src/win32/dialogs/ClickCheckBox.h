@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32/controls/WinControl.h"
+#include "win32/controls/CustomControl.h"
 
 #include <functional>
 #include <string>
@@ -10,7 +10,7 @@
 // its right. A user's click or space bar toggles the tick first and then raises OnClick; a
 // tick set in code (SetChecked) raises nothing. Disabled, it shows a greyed box and caption
 // and takes no input, keeping its tick.
-class TClickCheckBox : public TWinControl {
+class TClickCheckBox : public TCustomControl {
 public:
     static constexpr const wchar_t* ClassName = L"TClickCheckBox";
 

@@ -50,11 +50,6 @@ void TDialogPanel::Paint(HDC canvas, const RECT& client) {
 
 LRESULT TDialogPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT:
-        PaintDirect();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SETFONT:
         SetFont(reinterpret_cast<HFONT>(wParam));
         return 0;
@@ -72,5 +67,5 @@ LRESULT TDialogPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return TWinControl::WndProc(message, wParam, lParam);
+    return TCustomControl::WndProc(message, wParam, lParam);
 }

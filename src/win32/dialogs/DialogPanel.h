@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32/controls/WinControl.h"
+#include "win32/controls/CustomControl.h"
 
 #include <string>
 #include <string_view>
@@ -9,7 +9,7 @@
 // caption set into the top line) or a panel with a raised inner and a lowered outer bevel.
 // The controls' notifications and colour requests go on to the container's parent, so the
 // dialog hears its controls wherever they sit; Tab moves through the controls inside it.
-class TDialogPanel : public TWinControl {
+class TDialogPanel : public TCustomControl {
 public:
     enum class TFrame { GroupBox, Bevel };
     static constexpr const wchar_t* ClassName = L"TDialogPanel";
