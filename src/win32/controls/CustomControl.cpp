@@ -2,8 +2,23 @@
 
 #include <algorithm>
 
+void TCustomControl::SetFont(HFONT value) {
+    if (value == FFont) {
+        return;
+    }
+    FFont = value;
+    if (Handle() != nullptr) {
+        InvalidateRect(Handle(), nullptr, FALSE);
+    }
+}
+
 LRESULT TCustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_SETFONT:
+        SetFont(reinterpret_cast<HFONT>(wParam));
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(FFont);
     case WM_ERASEBKGND:
         return 1; // the paint covers the whole client area
     case WM_PAINT:

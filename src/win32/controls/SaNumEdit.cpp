@@ -20,9 +20,10 @@ int height(const RECT& r) {
 } // namespace
 
 TSaNumEdit::TSaNumEdit(HWND parent, const RECT& bounds)
-    : TCustomControl(true), // composed off screen, so typing never flickers
+    // Composed off screen, so typing never flickers.
+    : TCustomControl(true, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))),
       FModel(std::make_unique<TSaNumEditModel>(static_cast<TSaNumEditHost&>(*this))),
-      FController(*FModel, *this), FFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))) {
+      FController(*FModel, *this) {
     RECT place = bounds;
     if (IsRectEmpty(&place)) {
         place.right = place.left + DefaultWidth;
@@ -49,10 +50,10 @@ void TSaNumEdit::SetFont(HFONT value) {
     if (value == nullptr) {
         value = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     }
-    if (value == FFont) {
+    if (value == Font()) {
         return;
     }
-    FFont = value;
+    TCustomControl::SetFont(value);
     FController.FontChanged(MeasureFontHeight(), FontIsBold());
     Invalidate();
 }
@@ -101,7 +102,7 @@ void TSaNumEdit::SetDisabledColor(TColor value) {
 
 int TSaNumEdit::MeasureFontHeight() const {
     const HDC dc = GetDC(Handle());
-    const HGDIOBJ old = SelectObject(dc, FFont);
+    const HGDIOBJ old = SelectObject(dc, Font());
     SIZE size{};
     GetTextExtentPoint32W(dc, L"M", 1, &size);
     SelectObject(dc, old);
@@ -111,7 +112,7 @@ int TSaNumEdit::MeasureFontHeight() const {
 
 bool TSaNumEdit::FontIsBold() const {
     LOGFONTW font{};
-    return GetObjectW(FFont, sizeof font, &font) != 0 && font.lfWeight >= FW_BOLD;
+    return GetObjectW(Font(), sizeof font, &font) != 0 && font.lfWeight >= FW_BOLD;
 }
 
 // --- frame --------------------------------------------------------------------------------
@@ -142,7 +143,7 @@ void TSaNumEdit::FrameChanged() {
 
 int TSaNumEdit::TextExtent(const std::u16string& text) {
     const HDC dc = GetDC(Handle());
-    const HGDIOBJ old = SelectObject(dc, FFont);
+    const HGDIOBJ old = SelectObject(dc, Font());
     RECT extent{0, 0, 0, 0};
     std::wstring wide(text.begin(), text.end());
     // Measured with the flags it is drawn with: one line, an ampersand as a mnemonic prefix.
@@ -284,7 +285,7 @@ void TSaNumEdit::PlaceComposition(TPoint point) {
     place.ptCurrentPos = POINT{point.X, point.Y};
     ImmSetCompositionWindow(context, &place);
     LOGFONTW font{};
-    if (GetObjectW(FFont, sizeof font, &font) != 0) {
+    if (GetObjectW(Font(), sizeof font, &font) != 0) {
         ImmSetCompositionFontW(context, &font);
     }
     ImmReleaseContext(Handle(), context);

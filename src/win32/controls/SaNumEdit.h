@@ -43,8 +43,8 @@ public:
 
     // The font is the caller's; it must live as long as the control draws with it. WM_SETFONT
     // sets it too.
-    HFONT Font() const { return FFont; }
-    void SetFont(HFONT value);
+    // No font (null) means the default GUI font.
+    void SetFont(HFONT value) override;
 
     TImeMode ImeMode() const { return FImeMode; }
     void SetImeMode(TImeMode value);
@@ -120,7 +120,6 @@ private:
 
     std::unique_ptr<TSaNumEditModel> FModel;
     TSaNumEditController FController;
-    HFONT FFont;
     TImeMode FImeMode = imDontCare;
     TColor FColor = clWindow;
     TColor FFontColor = clWindowText;

@@ -55,11 +55,6 @@ LRESULT TSaNumEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
         Invalidate();
         return 0;
-    case WM_SETFONT:
-        SetFont(reinterpret_cast<HFONT>(wParam));
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(FFont);
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
             ::SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
@@ -152,7 +147,7 @@ void TSaNumEdit::Paint(HDC canvas, const RECT& client) {
     if (plan.Fill.Width() > 0) {
         fillSolid(canvas, toRect(plan.Fill), ColorToRGB(fill));
     }
-    SelectObject(canvas, FFont);
+    SelectObject(canvas, Font());
     SetBkMode(canvas, TRANSPARENT);
     SetTextColor(canvas, ColorToRGB(ink));
     DrawString(canvas, plan.LeftMark, plan.LeftMarkRect);

@@ -96,13 +96,6 @@ void TShadowLabel::SetCaption(const std::wstring& value) {
     }
 }
 
-void TShadowLabel::SetFont(HFONT value) {
-    if (value != FFont) {
-        FFont = value;
-        Repaint();
-    }
-}
-
 bool TShadowLabel::Enabled() const {
     return Handle() == nullptr || IsWindowEnabled(Handle()) != FALSE;
 }
@@ -134,8 +127,8 @@ void TShadowLabel::PaintTo(HDC dc, int width, int height) const {
     if (!Transparent()) {
         PaintBackground(dc, client);
     }
-    HGDIOBJ oldFont = SelectObject(dc, FFont != nullptr ? static_cast<HGDIOBJ>(FFont)
-                                                        : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ oldFont = SelectObject(dc, Font() != nullptr ? static_cast<HGDIOBJ>(Font())
+                                                         : GetStockObject(DEFAULT_GUI_FONT));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
 
     // DrawTextW shortens with the ellipsis flags itself, so the text goes in whole.

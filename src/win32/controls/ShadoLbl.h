@@ -24,8 +24,6 @@ public:
 
     std::wstring Caption() const { return FCaption; }
     void SetCaption(const std::wstring& value);
-    // The font is the caller's; it must live as long as the label draws with it.
-    void SetFont(HFONT value);
     bool Enabled() const;
 
     // Draws the whole label (background, shadow, highlight, text) on `dc` over (0, 0, width,
@@ -43,5 +41,4 @@ private:
     void PaintGradientText(HDC dc, RECT r, UINT format, const std::u16string& text) const;
 
     std::wstring FCaption;
-    HFONT FFont = nullptr;
 };

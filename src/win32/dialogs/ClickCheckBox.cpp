@@ -37,11 +37,6 @@ void TClickCheckBox::SetEnabled(bool value) {
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void TClickCheckBox::SetFont(HFONT font) {
-    FFont = font;
-    InvalidateRect(Handle(), nullptr, TRUE);
-}
-
 void TClickCheckBox::UserToggle() {
     if (!Enabled()) {
         return;
@@ -73,7 +68,7 @@ void TClickCheckBox::Paint(HDC canvas, const RECT& client) {
     DrawFrameControl(canvas, &box, DFC_BUTTON, state);
 
     RECT text{BoxSize + CaptionGap, 0, client.right, client.bottom};
-    const HGDIOBJ oldFont = FFont != nullptr ? SelectObject(canvas, FFont) : nullptr;
+    const HGDIOBJ oldFont = Font() != nullptr ? SelectObject(canvas, Font()) : nullptr;
     SetBkMode(canvas, TRANSPARENT);
     SetTextColor(canvas, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     DrawTextW(canvas, FCaption.c_str(), static_cast<int>(FCaption.size()), &text,
@@ -94,11 +89,6 @@ void TClickCheckBox::Paint(HDC canvas, const RECT& client) {
 
 LRESULT TClickCheckBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETFONT:
-        SetFont(reinterpret_cast<HFONT>(wParam));
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(FFont);
     case WM_GETDLGCODE:
         return DLGC_BUTTON;
     case WM_SETFOCUS:

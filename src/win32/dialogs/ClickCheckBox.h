@@ -21,7 +21,6 @@ public:
     void SetChecked(bool value);
     bool Enabled() const;
     void SetEnabled(bool value);
-    void SetFont(HFONT font);
 
     std::function<void()> OnClick;
 
@@ -34,7 +33,6 @@ private:
     bool Inside(LPARAM position) const;
 
     std::wstring FCaption;
-    HFONT FFont = nullptr;
     bool FChecked = false;
     bool FPressed = false;
 };

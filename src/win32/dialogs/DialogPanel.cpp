@@ -13,11 +13,6 @@ TDialogPanel::TDialogPanel(HWND parent, const RECT& bounds, TFrame frame, std::w
                  FCaption.c_str());
 }
 
-void TDialogPanel::SetFont(HFONT font) {
-    FFont = font;
-    InvalidateRect(Handle(), nullptr, TRUE);
-}
-
 void TDialogPanel::Paint(HDC canvas, const RECT& client) {
     FillRect(canvas, &client, GetSysColorBrush(COLOR_BTNFACE));
     if (FFrame == TFrame::Bevel) {
@@ -25,7 +20,7 @@ void TDialogPanel::Paint(HDC canvas, const RECT& client) {
         DrawEdge(canvas, &bevel, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
         return;
     }
-    const HGDIOBJ oldFont = FFont != nullptr ? SelectObject(canvas, FFont) : nullptr;
+    const HGDIOBJ oldFont = Font() != nullptr ? SelectObject(canvas, Font()) : nullptr;
     TEXTMETRICW metrics{};
     GetTextMetricsW(canvas, &metrics);
     RECT frame = client;
@@ -50,11 +45,6 @@ void TDialogPanel::Paint(HDC canvas, const RECT& client) {
 
 LRESULT TDialogPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETFONT:
-        SetFont(reinterpret_cast<HFONT>(wParam));
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(FFont);
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLOREDIT:

@@ -16,8 +16,6 @@ public:
 
     TDialogPanel(HWND parent, const RECT& bounds, TFrame frame, std::wstring_view caption = {});
 
-    void SetFont(HFONT font);
-
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC canvas, const RECT& client) override;
@@ -25,5 +23,4 @@ protected:
 private:
     TFrame FFrame;
     std::wstring FCaption;
-    HFONT FFont = nullptr;
 };
