@@ -314,12 +314,9 @@ void TfmSetting::edtDigitalFileButtonClick() {
     }
 }
 
+// The model saves the year off without the date; the boxes keep what the user set, so that a
+// failed save loses no edit.
 void TfmSetting::btnSaveClick() {
-    // The year is never saved as shown without the date.
-    if (!cboxMMDDDisp->Checked()) {
-        cboxYYYYDisp->SetChecked(false);
-        FModel.setSwitch(DisplaySwitch::Year, false);
-    }
     FModel.setZureText(ZureText());
     FModel.setDigitalFile(edtDigitalFile->Text());
     const std::u16string error = FModel.save();
