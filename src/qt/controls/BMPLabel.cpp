@@ -118,7 +118,8 @@ void TBitmapLabel::SetCaption(std::u16string_view value) {
     }
 }
 
-// A clock's caption changes a cell or two a second: only those are painted and sent on.
+// A clock's caption changes a cell or two a second: only those are painted and sent on, at
+// once, so that no posted request wakes the event loop a second time.
 void TBitmapLabel::UpdateColumns(ColumnSpan columns) {
     const PaintPlan plan = Plan();
     const bool natural = !plan.fillWithColor && !FEraseOnNextPaint &&
@@ -126,7 +127,7 @@ void TBitmapLabel::UpdateColumns(ColumnSpan columns) {
     if (!natural) {
         update();
     } else if (!columns.empty()) {
-        update(columns.left, 0, columns.right - columns.left, height());
+        repaint(columns.left, 0, columns.right - columns.left, height());
     }
 }
 
