@@ -1,24 +1,21 @@
 #include "core/controls/BitmapLabelModel.h"
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace {
 
 constexpr LabelSize SmallestControl{5, 10};
 constexpr LabelSize EmptyCaptionSize{5, 20};
 
-// The strip cell of each unit of `caption` that has one, in order.
-std::vector<std::size_t> glyphCells(std::u16string_view caption, std::u16string_view keys) {
-    std::vector<std::size_t> cells;
-    cells.reserve(caption.size());
-    for (char16_t unit : caption) {
-        if (const std::size_t position = keys.find(unit); position != std::u16string_view::npos) {
-            cells.push_back(position);
+// The strip cell of the next unit of `text` from `at` that has one; npos past the last.
+std::size_t nextCell(std::u16string_view text, std::size_t& at, std::u16string_view keys) {
+    while (at < text.size()) {
+        if (const std::size_t position = keys.find(text[at++]);
+            position != std::u16string_view::npos) {
+            return position;
         }
     }
-    return cells;
+    return std::u16string_view::npos;
 }
 
 } // namespace
@@ -103,19 +100,24 @@ const RgbImage& BitmapLabelModel::captionImage() const {
 
 ColumnSpan BitmapLabelModel::changedColumns(std::u16string_view before,
                                             std::u16string_view after) const {
-    const std::vector<std::size_t> was = glyphCells(before, FBitmapString);
-    const std::vector<std::size_t> now = glyphCells(after, FBitmapString);
-    const auto [wasFirst, nowFirst] = std::mismatch(was.begin(), was.end(), now.begin(), now.end());
-    if (wasFirst == was.end() && nowFirst == now.end()) {
-        return ColumnSpan{};
+    std::int32_t first = -1;
+    std::int32_t end = 0;
+    std::size_t wasAt = 0;
+    std::size_t nowAt = 0;
+    // Cell by cell; past the shorter caption's end every cell of the longer one differs.
+    for (std::int32_t cell = 0;; ++cell) {
+        const std::size_t was = nextCell(before, wasAt, FBitmapString);
+        const std::size_t now = nextCell(after, nowAt, FBitmapString);
+        if (was == std::u16string_view::npos && now == std::u16string_view::npos) {
+            break;
+        }
+        if (was != now) {
+            first = first < 0 ? cell : first;
+            end = cell + 1;
+        }
     }
-    const auto first = static_cast<std::int32_t>(wasFirst - was.begin());
-    auto end = static_cast<std::int32_t>(std::max(was.size(), now.size()));
-    if (was.size() == now.size()) {
-        // The last cell that differs, found from the end.
-        const auto wasLast =
-            std::mismatch(was.rbegin(), was.rend(), now.rbegin(), now.rend()).first;
-        end -= static_cast<std::int32_t>(wasLast - was.rbegin());
+    if (first < 0) {
+        return ColumnSpan{};
     }
     return ColumnSpan{first * FCell.width, end * FCell.width};
 }
