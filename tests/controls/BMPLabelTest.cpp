@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -222,10 +223,15 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
+
+public:
+    QRegion painted;
 };
 
 // Runs the event loop's pending work until a round brings no paint; false when paints go on
@@ -272,6 +278,40 @@ TEST_F(BitmapLabelTest, SmallGlyphCellsNeverRepaintEndlessly) {
         label->SetCaption(u"");
         EXPECT_TRUE(paintsComeToRest(counter));
     }
+}
+
+// A clock's caption changes a cell or two each second: only those cells are painted, and a
+// paint of part of the label draws that part of the strip exactly.
+TEST_F(BitmapLabelTest, ACaptionChangePaintsOnlyTheCellsThatChanged) {
+    label->SetCaption(u"09:17:29");
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    PaintCounter counter(label);
+    ASSERT_TRUE(paintsComeToRest(counter));
+    counter.painted = QRegion();
+    label->SetCaption(u"09:17:30");
+    ASSERT_TRUE(paintsComeToRest(counter));
+    EXPECT_EQ(counter.painted, QRegion(36, 0, 12, 9));
+
+    QImage canvas(QSize(200, 40), QImage::Format_RGB32);
+    canvas.fill(Marker);
+    label->render(&canvas, QPoint(36, 0), QRegion(36, 0, 12, 9), QWidget::RenderFlags());
+    const QImage strip = expectedStrip(u"09:17:30");
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const bool inside = x >= 36 && x < 48 && y < 9;
+            ASSERT_EQ(canvas.pixel(x, y), inside ? strip.pixel(x, y) : Marker) << x << "," << y;
+        }
+    }
+
+    // Stretched, the columns no longer match the caption's: the whole label is painted.
+    label->SetStretchMode(smHorizontal);
+    label->resize(100, 9);
+    ASSERT_TRUE(paintsComeToRest(counter));
+    counter.painted = QRegion();
+    label->SetCaption(u"09:17:31");
+    ASSERT_TRUE(paintsComeToRest(counter));
+    EXPECT_EQ(counter.painted, QRegion(label->rect()));
 }
 
 class BitmapFileTest : public BitmapLabelTest {

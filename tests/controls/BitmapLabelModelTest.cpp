@@ -71,6 +71,50 @@ TEST(BitmapLabelModelProperties, EqualValuesAskForNoRepaint) {
     EXPECT_EQ(label.setBaseBitmap(GlyphStrip::builtin()), Repaint::Plain);
 }
 
+struct ChangeCase {
+    std::u16string before;
+    std::u16string after;
+    ColumnSpan columns;
+};
+
+class BitmapLabelChanges : public testing::TestWithParam<ChangeCase> {};
+
+// Cells are 6 wide; unknown characters have no cell, so they neither count nor differ.
+TEST_P(BitmapLabelChanges, OnlyTheCellsThatDrawDifferentlyAreNamed) {
+    const ChangeCase& c = GetParam();
+    BitmapLabelModel label = clockLabel(c.before);
+    EXPECT_EQ(label.changedColumns(c.before, c.after), c.columns);
+    label.setCaption(c.after);
+    EXPECT_EQ(label.lastCaptionChange(), c.columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, BitmapLabelChanges,
+    testing::Values(ChangeCase{u"09:17:21", u"09:17:22", {42, 48}},
+                    ChangeCase{u"09:59:59", u"10:00:00", {0, 48}},
+                    ChangeCase{u"09:17:29", u"09:17:30", {36, 48}}, ChangeCase{u"1x2", u"1y2", {}},
+                    ChangeCase{u"12", u"12:3", {12, 24}}, ChangeCase{u"12:3", u"12", {12, 24}},
+                    ChangeCase{u"", u"12", {0, 12}}, ChangeCase{u"x12", u"21", {0, 12}}));
+
+// The kept composition, redrawn cell by cell, always equals a fresh one: after changes of the
+// same width or not, of the cells or of the picture, with glyphs the picture cuts short.
+TEST(BitmapLabelModelCells, KeptCompositionMatchesAFreshOne) {
+    BitmapLabelModel label = clockLabel(u"12:34");
+    EXPECT_EQ(label.captionImage(), label.composeCaption());
+    label.loadBaseBitmapInPlace(numbered(20, 5)); // cells 6 x 9 stay: '4' on lies past x = 20
+    for (const std::u16string_view caption :
+         {u"12:35", u"4x2:35", u"4", u"", u"99:99", u"12:35", u"1 2:36"}) {
+        label.setCaption(caption);
+        EXPECT_EQ(label.captionImage(), label.composeCaption()) << caption.size();
+    }
+    label.setBaseBitmap(GlyphStrip::builtin());
+    EXPECT_EQ(label.captionImage(), label.composeCaption());
+    label.setCaption(u"1 2:37");
+    label.setBitmapString(u"0123456789");
+    EXPECT_EQ(label.captionImage(), label.composeCaption());
+    EXPECT_EQ(label.captionImage().width, 4 * label.cellSize().width); // 1, 2, 3 and 7
+}
+
 TEST(BitmapLabelModelCells, WorkedOutWhicheverComesFirst) {
     BitmapLabelModel stringFirst;
     stringFirst.setBitmapString(GlyphStrip::BuiltinBitmapString);

@@ -6,6 +6,7 @@
 
 #include "FuzzInput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -68,6 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model.setCaption(caption);
     const RgbImage drawn = model.composeCaption();
     checkStrip(drawn, model.cellSize(), GlyphStrip::countGlyphs(caption, model.bitmapString()));
+
+    // A second caption redrawn into the kept composition draws what a fresh one draws, and
+    // the changed columns lie within the longer of the two strips.
+    static_cast<void>(model.captionImage());
+    const std::u16string next = in.text(64);
+    model.setCaption(next);
+    check(model.captionImage() == model.composeCaption(), "kept composition differs");
+    const ColumnSpan changed = model.lastCaptionChange();
+    const std::int32_t longer =
+        model.cellSize().width * std::max(GlyphStrip::countGlyphs(caption, model.bitmapString()),
+                                          GlyphStrip::countGlyphs(next, model.bitmapString()));
+    check(changed.empty() || (changed.left >= 0 && changed.right <= longer),
+          "changed columns outside the strips");
+    check(!changed.empty() || next == caption || model.cellSize().width <= 0 ||
+              model.captionImage() == drawn,
+          "no change named where the drawing changed");
 
     const LabelSize control{in.unit() % 600, in.byte() % 100};
     const PaintPlan plan = model.planPaint(control, in.byte() % 2 == 0);

@@ -7,6 +7,17 @@ namespace {
 constexpr LabelSize SmallestControl{5, 10};
 constexpr LabelSize EmptyCaptionSize{5, 20};
 
+// The strip cell of the next unit of `text` from `at` that has one; npos past the last.
+std::size_t nextCell(std::u16string_view text, std::size_t& at, std::u16string_view keys) {
+    while (at < text.size()) {
+        if (const std::size_t position = keys.find(text[at++]);
+            position != std::u16string_view::npos) {
+            return position;
+        }
+    }
+    return std::u16string_view::npos;
+}
+
 } // namespace
 
 Repaint BitmapLabelModel::setAutoSize(bool value) {
@@ -38,11 +49,13 @@ Repaint BitmapLabelModel::setBaseBitmap(const RgbImage& value) {
     }
     FBaseBitmap = value;
     FCell = GlyphStrip::CalcGlyphSize(FBaseBitmap, FBitmapString, FCell);
+    FStripValid = false;
     return Repaint::Plain;
 }
 
 Repaint BitmapLabelModel::loadBaseBitmapInPlace(RgbImage picture) {
     FBaseBitmap = std::move(picture);
+    FStripValid = false;
     return Repaint::Plain;
 }
 
@@ -52,6 +65,7 @@ Repaint BitmapLabelModel::setBitmapString(std::u16string_view value) {
     }
     FBitmapString = value;
     FCell = GlyphStrip::CalcGlyphSize(FBaseBitmap, FBitmapString, FCell);
+    FStripValid = false;
     return Repaint::Plain;
 }
 
@@ -59,12 +73,53 @@ Repaint BitmapLabelModel::setCaption(std::u16string_view value) {
     if (value == FCaption) {
         return Repaint::None;
     }
+    const ColumnSpan changed = changedColumns(FCaption, value);
+    FCaptionChange = changed;
     FCaption = value;
+    const std::int32_t width = FCell.width * GlyphStrip::countGlyphs(FCaption, FBitmapString);
+    if (FStripValid && width == FStrip.width && FCell.width > 0) {
+        GlyphStrip::recompose(FBaseBitmap, FBitmapString, FCell, FCaption,
+                              changed.left / FCell.width, changed.right / FCell.width, FStrip);
+    } else {
+        FStripValid = false;
+    }
     return Repaint::Plain;
 }
 
 RgbImage BitmapLabelModel::composeCaption() const {
     return GlyphStrip::compose(FBaseBitmap, FBitmapString, FCell, FCaption);
+}
+
+const RgbImage& BitmapLabelModel::captionImage() const {
+    if (!FStripValid) {
+        FStrip = composeCaption();
+        FStripValid = true;
+    }
+    return FStrip;
+}
+
+ColumnSpan BitmapLabelModel::changedColumns(std::u16string_view before,
+                                            std::u16string_view after) const {
+    std::int32_t first = -1;
+    std::int32_t end = 0;
+    std::size_t wasAt = 0;
+    std::size_t nowAt = 0;
+    // Cell by cell; past the shorter caption's end every cell of the longer one differs.
+    for (std::int32_t cell = 0;; ++cell) {
+        const std::size_t was = nextCell(before, wasAt, FBitmapString);
+        const std::size_t now = nextCell(after, nowAt, FBitmapString);
+        if (was == std::u16string_view::npos && now == std::u16string_view::npos) {
+            break;
+        }
+        if (was != now) {
+            first = first < 0 ? cell : first;
+            end = cell + 1;
+        }
+    }
+    if (first < 0) {
+        return ColumnSpan{};
+    }
+    return ColumnSpan{first * FCell.width, end * FCell.width};
 }
 
 PaintPlan BitmapLabelModel::planPaint(LabelSize control, bool alignNone) const {

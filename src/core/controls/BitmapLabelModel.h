@@ -31,6 +31,15 @@ enum class Repaint {
     EraseBackground, // erase the parent's background beneath the label, then repaint
 };
 
+// Columns [left, right) of a drawing, from its left edge.
+struct ColumnSpan {
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+
+    bool empty() const { return right <= left; }
+    bool operator==(const ColumnSpan&) const = default;
+};
+
 struct LabelSize {
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -77,11 +86,19 @@ public:
     // strip is cut like the one it replaces.
     Repaint loadBaseBitmapInPlace(RgbImage picture);
     Repaint setBitmapString(std::u16string_view value);
-    // Only stores the caption; the size follows at the next paint.
+    // Only stores the caption; the size follows at the next paint. What it changed in the
+    // drawing is then lastCaptionChange().
     Repaint setCaption(std::u16string_view value);
+    ColumnSpan lastCaptionChange() const { return FCaptionChange; }
 
     // The caption cut from the strip, unknown characters left out.
     RgbImage composeCaption() const;
+    // The same, kept between calls: a caption change draws again only the cells that changed.
+    const RgbImage& captionImage() const;
+    // The columns of the caption drawn at its natural size that differ between `before` and
+    // `after`: from the first cell that differs to the last one, or to the end of the longer
+    // caption when the number of cells differs. Empty when both draw alike.
+    ColumnSpan changedColumns(std::u16string_view before, std::u16string_view after) const;
     // The plan for a paint of a control of `control` size; `alignNone` when Align is none.
     PaintPlan planPaint(LabelSize control, bool alignNone) const;
 
@@ -92,6 +109,10 @@ private:
     std::u16string FBitmapString;
     std::u16string FCaption;
     GlyphStrip::CellSize FCell;
+    // captionImage()'s composition; FStripValid false when it must be made whole again.
+    mutable RgbImage FStrip;
+    mutable bool FStripValid = false;
+    ColumnSpan FCaptionChange;
 };
 
 // `source` scaled to `size` by nearest-neighbour sampling: pixels repeated or dropped, never

@@ -150,4 +150,30 @@ RgbImage compose(const RgbImage& base, std::u16string_view bitmapString, CellSiz
     return strip;
 }
 
+void recompose(const RgbImage& base, std::u16string_view bitmapString, CellSize cell,
+               std::u16string_view caption, std::int32_t firstCell, std::int32_t endCell,
+               RgbImage& strip) {
+    const std::int32_t cellWidth = std::max(cell.width, 0);
+    std::int32_t index = 0;
+    for (char16_t unit : caption) {
+        const std::size_t position = bitmapString.find(unit);
+        if (position == std::u16string_view::npos) {
+            continue;
+        }
+        const std::int32_t destLeft = cellWidth * index;
+        if (index >= firstCell && index < endCell && destLeft + cellWidth <= strip.width) {
+            // Black first, as a fresh composition is: a glyph cut short by the picture's
+            // edge leaves the rest of its cell black.
+            for (std::int32_t y = 0; y < strip.height; ++y) {
+                for (std::int32_t x = 0; x < cellWidth; ++x) {
+                    strip.at(destLeft + x, y) = Black;
+                }
+            }
+            copyCell(base, cellWidth * static_cast<std::int32_t>(position), cellWidth, strip,
+                     destLeft);
+        }
+        ++index;
+    }
+}
+
 } // namespace GlyphStrip

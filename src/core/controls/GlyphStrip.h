@@ -29,4 +29,11 @@ std::int32_t countGlyphs(std::u16string_view caption, std::u16string_view bitmap
 // The caption drawn cell by cell: unknown units skipped, first occurrence used.
 RgbImage compose(const RgbImage& base, std::u16string_view bitmapString, CellSize cell,
                  std::u16string_view caption);
+
+// Draws again the cells [firstCell, endCell) of `caption` (counted in cells: unknown units
+// have none) into `strip`, a composition of a caption with as many cells; the other cells are
+// left as they are.
+void recompose(const RgbImage& base, std::u16string_view bitmapString, CellSize cell,
+               std::u16string_view caption, std::int32_t firstCell, std::int32_t endCell,
+               RgbImage& strip);
 } // namespace GlyphStrip

@@ -18,12 +18,13 @@
 
 namespace {
 
-QImage toQImage(const RgbImage& image) {
-    QImage result(image.width, image.height, QImage::Format_RGB32);
-    for (std::int32_t y = 0; y < image.height; ++y) {
+// The `part` of `image` (inside it) as a Qt image.
+QImage toQImage(const RgbImage& image, const QRect& part) {
+    QImage result(part.size(), QImage::Format_RGB32);
+    for (int y = 0; y < part.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (std::int32_t x = 0; x < image.width; ++x) {
-            line[x] = 0xFF000000u | image.at(x, y);
+        for (int x = 0; x < part.width(); ++x) {
+            line[x] = 0xFF000000u | image.at(part.left() + x, part.top() + y);
         }
     }
     return result;
@@ -112,7 +113,22 @@ void TBitmapLabel::SetBitmapString(std::u16string_view value) {
 }
 
 void TBitmapLabel::SetCaption(std::u16string_view value) {
-    Apply(FModel.setCaption(value));
+    if (FModel.setCaption(value) != Repaint::None) {
+        UpdateColumns(FModel.lastCaptionChange());
+    }
+}
+
+// A clock's caption changes a cell or two a second: only those are painted and sent on, at
+// once, so that no posted request wakes the event loop a second time.
+void TBitmapLabel::UpdateColumns(ColumnSpan columns) {
+    const PaintPlan plan = Plan();
+    const bool natural = !plan.fillWithColor && !FEraseOnNextPaint &&
+                         plan.destination.width == FModel.captionImage().width;
+    if (!natural) {
+        update();
+    } else if (!columns.empty()) {
+        repaint(columns.left, 0, columns.right - columns.left, height());
+    }
 }
 
 void TBitmapLabel::SetStretchMode(TStretchMode value) {
@@ -166,12 +182,12 @@ void TBitmapLabel::TakeSize(const std::optional<LabelSize>& size) {
     }
 }
 
-void TBitmapLabel::paintEvent(QPaintEvent*) {
+void TBitmapLabel::paintEvent(QPaintEvent* event) {
     QPainter canvas(this);
-    Paint(canvas);
+    Paint(canvas, event->rect());
 }
 
-void TBitmapLabel::Paint(QPainter& canvas) {
+void TBitmapLabel::Paint(QPainter& canvas, const QRect& area) {
     if (FEraseOnNextPaint) {
         FEraseOnNextPaint = false;
         canvas.fillRect(rect(), parentWidget() != nullptr
@@ -186,11 +202,15 @@ void TBitmapLabel::Paint(QPainter& canvas) {
         canvas.fillRect(rect(), Color());
         return;
     }
-    const RgbImage strip = FModel.composeCaption();
-    const RgbImage drawn = scaleNearest(strip, plan.destination);
-    if (!drawn.empty()) {
-        canvas.drawImage(QPoint(0, 0), toQImage(drawn));
+    const RgbImage& strip = FModel.captionImage();
+    const QRect part = area & QRect(0, 0, plan.destination.width, plan.destination.height);
+    if (strip.empty() || part.isEmpty()) {
+        return;
     }
+    // Only what the paint shows is converted; at the natural size nothing is scaled.
+    const bool natural = plan.destination == LabelSize{strip.width, strip.height};
+    canvas.drawImage(part.topLeft(),
+                     toQImage(natural ? strip : scaleNearest(strip, plan.destination), part));
 }
 
 void TBitmapLabel::mousePressEvent(QMouseEvent* event) {

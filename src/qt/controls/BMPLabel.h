@@ -76,7 +76,7 @@ public:
     LabelFace Face() const;
 
     // The caption drawn cell by cell at its natural size, as a paint draws it with AutoSize.
-    RgbImage CaptionImage() const { return FModel.composeCaption(); }
+    const RgbImage& CaptionImage() const { return FModel.captionImage(); }
 
     // Takes now the size the next paint would give the current caption, so that a window
     // sized from the caption shows it whole in its very first frame.
@@ -100,7 +100,8 @@ protected:
 private:
     void Apply(Repaint repaint);
     void TakeSize(const std::optional<LabelSize>& size);
-    void Paint(QPainter& canvas);
+    void Paint(QPainter& canvas, const QRect& area);
+    void UpdateColumns(ColumnSpan columns);
     PaintPlan Plan() const;
     void Realign();
     void WatchParent();
