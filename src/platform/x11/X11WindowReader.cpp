@@ -78,6 +78,17 @@ void selectEvents(xcb_connection_t* c, xcb_window_t window, std::uint32_t events
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &events);
 }
 
+// No window: an empty title (its buffer kept), a zero style, an empty rectangle, zero metrics.
+void clearWindowPart(WindowFacts& facts) {
+    facts.foregroundWindow = kNoWindow;
+    facts.title.clear();
+    facts.style = 0;
+    facts.windowRect = {};
+    facts.frameY = 0;
+    facts.captionY = 0;
+    facts.buttonX = 0;
+}
+
 } // namespace
 
 struct X11WindowReader::Properties {
@@ -126,13 +137,7 @@ bool X11WindowReader::connected() const {
 
 void X11WindowReader::read(WindowFacts& facts) {
     if (!connected()) {
-        facts.foregroundWindow = kNoWindow;
-        facts.title.clear();
-        facts.style = 0;
-        facts.windowRect = {};
-        facts.frameY = 0;
-        facts.captionY = 0;
-        facts.buttonX = 0;
+        clearWindowPart(facts);
         facts.restacked = false;
         return;
     }
@@ -230,13 +235,7 @@ bool X11WindowReader::watched(xcb_window_t window) const {
 }
 
 void X11WindowReader::readFresh(WindowFacts& facts) {
-    facts.foregroundWindow = kNoWindow;
-    facts.title.clear();
-    facts.style = 0;
-    facts.windowRect = {};
-    facts.frameY = 0;
-    facts.captionY = 0;
-    facts.buttonX = 0;
+    clearWindowPart(facts);
     if (!FActiveKnown) {
         FActive = readActiveWindow();
         FActiveKnown = true;
