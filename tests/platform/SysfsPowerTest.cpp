@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -31,6 +34,8 @@ public:
             std::ofstream(root_ / name / file) << content << '\n';
         }
     }
+    void remove(const std::string& name) { fs::remove_all(root_ / name); }
+    void removeRoot() { fs::remove_all(root_); }
     const fs::path& root() const { return root_; }
 
 private:
@@ -122,6 +127,75 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"capacity out of range is clamped",
              {{"BAT0", {{"type", "Battery"}, {"status", "Charging"}, {"capacity", "130"}}}},
              {1, 100, Unknown, Unknown}}));
+
+// One object read before and after the folders change on disk, as the clock reads it each second.
+struct Change {
+    const char* what;
+    std::function<void(PowerTree&)> before;
+    PowerStatus first;
+    std::function<void(PowerTree&)> change;
+    PowerStatus second;
+};
+
+class SysfsPowerChanges : public ::testing::TestWithParam<Change> {};
+
+TEST_P(SysfsPowerChanges, NextReadSeesTheChange) {
+    PowerTree tree;
+    GetParam().before(tree);
+    SysfsPower power(tree.root());
+    EXPECT_EQ(power.read(), GetParam().first) << GetParam().what;
+    GetParam().change(tree);
+    EXPECT_EQ(power.read(), GetParam().second) << GetParam().what;
+    EXPECT_EQ(power.read(), GetParam().second) << GetParam().what << ", read again";
+}
+
+const Supply Charging{{"type", "Battery"}, {"status", "Charging"}, {"capacity", "80"}};
+const Supply Discharging{{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "60"}};
+const PowerStatus OnCharge{1, 80, Unknown, Unknown};
+const PowerStatus OnBattery{0, 60, Unknown, Unknown};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SysfsPowerChanges,
+    ::testing::Values(Change{"mains plugged in",
+                             [](PowerTree& t) { t.add("BAT0", Discharging); },
+                             OnBattery,
+                             [](PowerTree& t) { t.add("AC", Mains); },
+                             {1, 60, Unknown, Unknown}},
+                      Change{"battery removed",
+                             [](PowerTree& t) {
+                                 t.add("AC", Mains);
+                                 t.add("BAT0", Charging);
+                             },
+                             OnCharge,
+                             [](PowerTree& t) { t.remove("BAT0"); },
+                             {1, 255, Unknown, Unknown}},
+                      Change{"a value changed in place",
+                             [](PowerTree& t) { t.add("BAT0", Charging); },
+                             OnCharge,
+                             [](PowerTree& t) {
+                                 t.add("BAT0", {{"capacity", "79"}});
+                             },
+                             {1, 79, Unknown, Unknown}},
+                      Change{"folder missing at first, made later",
+                             [](PowerTree& t) { t.removeRoot(); }, PowerStatus{},
+                             [](PowerTree& t) { t.add("BAT0", Charging); }, OnCharge},
+                      Change{"folder removed", [](PowerTree& t) { t.add("BAT0", Discharging); },
+                             OnBattery, [](PowerTree& t) { t.removeRoot(); }, PowerStatus{}},
+                      Change{"folder removed and made again under the same name",
+                             [](PowerTree& t) { t.add("BAT0", Discharging); }, OnBattery,
+                             [](PowerTree& t) {
+                                 t.removeRoot();
+                                 t.add("BAT1", Charging);
+                             },
+                             OnCharge}));
+
+// A FIFO where an attribute should be must neither block the read nor count as a value.
+TEST(SysfsPower, AttributeThatIsNoPlainFileReadsAsMissing) {
+    PowerTree tree;
+    tree.add("BAT0", {{"type", "Battery"}, {"status", "Charging"}});
+    ASSERT_EQ(::mkfifo((tree.root() / "BAT0" / "capacity").c_str(), 0600), 0);
+    EXPECT_EQ(SysfsPower(tree.root()).read(), (PowerStatus{1, 255, Unknown, Unknown}));
+}
 
 TEST(SysfsPower, MissingFolderReadsAsMainsWithoutBattery) {
     EXPECT_EQ(SysfsPower("/nonexistent/power_supply").read(), (PowerStatus{}));

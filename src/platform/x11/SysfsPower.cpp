@@ -1,12 +1,17 @@
 #include "platform/x11/SysfsPower.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <system_error>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -15,38 +20,83 @@ namespace {
 
 constexpr std::uint32_t Unknown32 = 0xFFFFFFFF;
 
-std::optional<std::string> readText(const fs::path& file) {
-    std::ifstream in(file);
-    std::string text;
-    if (!in || !std::getline(in, text)) {
+// An open descriptor, closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : FFd(fd) {}
+    ~Descriptor() {
+        if (FFd >= 0) {
+            ::close(FFd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return FFd; }
+    explicit operator bool() const { return FFd >= 0; }
+
+private:
+    int FFd;
+};
+
+// The first line of an attribute, trailing blanks dropped. Attributes are small regular files:
+// anything else (a FIFO, a device, a folder) reads as missing and never blocks.
+std::optional<std::string> readText(int supply, const char* attribute) {
+    const Descriptor file(
+        ::openat(supply, attribute, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t')) {
-        text.pop_back();
+    char buffer[128];
+    const ssize_t size = ::read(file.get(), buffer, sizeof buffer);
+    if (size <= 0) {
+        return std::nullopt;
     }
-    return text;
+    std::string_view text(buffer, static_cast<std::size_t>(size));
+    const std::size_t newline = text.find('\n');
+    if (newline == std::string_view::npos && text.size() == sizeof buffer) {
+        return std::nullopt; // a first line longer than any value read here
+    }
+    text = text.substr(0, newline);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
 }
 
-std::optional<std::int64_t> readNumber(const fs::path& file) {
-    const auto text = readText(file);
-    if (!text || text->empty()) {
-        return std::nullopt;
+bool isLeadingSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A whole decimal number, optionally signed; anything else reads as missing.
+std::optional<std::int64_t> parseNumber(std::string_view text) {
+    while (!text.empty() && isLeadingSpace(text.front())) {
+        text.remove_prefix(1);
     }
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(*text, &used);
-        if (used != text->size()) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() == '-') {
             return std::nullopt;
         }
-        return value;
-    } catch (const std::exception&) {
+    }
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [used, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || used != end) {
         return std::nullopt;
     }
+    return value;
+}
+
+std::optional<std::int64_t> readNumber(int supply, const char* attribute) {
+    const auto text = readText(supply, attribute);
+    return text ? parseNumber(*text) : std::nullopt;
 }
 
 // Supplies that power the machine itself: a mouse's battery reports scope "Device".
-bool powersSystem(const fs::path& supply) {
-    return readText(supply / "scope").value_or("System") != "Device";
+bool powersSystem(int supply) {
+    return readText(supply, "scope").value_or("System") != "Device";
 }
 
 bool isExternalSupply(const std::string& type) {
@@ -63,19 +113,19 @@ struct Battery {
     std::optional<std::int64_t> timeToEmpty; // seconds
 };
 
-Battery readBattery(const fs::path& supply) {
+Battery readBattery(int supply) {
     Battery b;
-    b.capacity = readNumber(supply / "capacity");
-    b.status = readText(supply / "status").value_or("");
-    b.timeToEmpty = readNumber(supply / "time_to_empty_now");
-    b.now = readNumber(supply / "energy_now");
+    b.capacity = readNumber(supply, "capacity");
+    b.status = readText(supply, "status").value_or("");
+    b.timeToEmpty = readNumber(supply, "time_to_empty_now");
+    b.now = readNumber(supply, "energy_now");
     if (b.now) {
-        b.full = readNumber(supply / "energy_full");
-        b.rate = readNumber(supply / "power_now");
+        b.full = readNumber(supply, "energy_full");
+        b.rate = readNumber(supply, "power_now");
     } else {
-        b.now = readNumber(supply / "charge_now");
-        b.full = readNumber(supply / "charge_full");
-        b.rate = readNumber(supply / "current_now");
+        b.now = readNumber(supply, "charge_now");
+        b.full = readNumber(supply, "charge_full");
+        b.rate = readNumber(supply, "current_now");
     }
     return b;
 }
@@ -122,29 +172,64 @@ void fillTimes(const Battery& b, PowerStatus& status) {
 
 SysfsPower::SysfsPower(fs::path root) : FRoot(std::move(root)) {}
 
-PowerStatus SysfsPower::read() const {
-    std::vector<fs::path> supplies;
-    std::error_code ec;
-    for (fs::directory_iterator it(FRoot, ec), end; !ec && it != end; it.increment(ec)) {
-        supplies.push_back(it->path());
+// Lists the kept folder into FNames; false when there is no folder to list or it lists
+// nothing at all (a live folder lists at least "." and "..").
+bool SysfsPower::listKeptFolder() {
+    FNames.clear();
+    if (!FFolder) {
+        return false;
     }
-    std::sort(supplies.begin(), supplies.end());
+    ::rewinddir(FFolder.get());
+    std::size_t entries = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(FFolder.get());
+        if (entry == nullptr) {
+            return errno == 0 && entries > 0;
+        }
+        ++entries;
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            FNames.emplace_back(name);
+        }
+    }
+}
+
+// A folder removed since it was opened (even one made again under the same name) lists
+// nothing through the kept handle: only then is the path looked up again, so a read at rest
+// costs no path walk.
+void SysfsPower::listSupplies() {
+    if (listKeptFolder()) {
+        return;
+    }
+    FFolder.reset(::opendir(FRoot.c_str()));
+    if (!listKeptFolder()) {
+        FNames.clear();
+    }
+}
+
+PowerStatus SysfsPower::read() {
+    listSupplies();
+    std::sort(FNames.begin(), FNames.end());
 
     bool anyExternal = false;
     bool externalOnline = false;
     std::optional<Battery> battery;
-    for (const fs::path& supply : supplies) {
-        if (!powersSystem(supply)) {
+    for (const std::string& name : FNames) {
+        const Descriptor supply(
+            ::openat(::dirfd(FFolder.get()), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!supply || !powersSystem(supply.get())) {
             continue;
         }
-        const std::string type = readText(supply / "type").value_or("");
+        const std::string type = readText(supply.get(), "type").value_or("");
         if (isExternalSupply(type)) {
-            if (const auto online = readNumber(supply / "online")) {
+            if (const auto online = readNumber(supply.get(), "online")) {
                 anyExternal = true;
                 externalOnline = externalOnline || *online != 0;
             }
-        } else if (type == "Battery" && !battery && readNumber(supply / "present").value_or(1)) {
-            battery = readBattery(supply);
+        } else if (type == "Battery" && !battery &&
+                   readNumber(supply.get(), "present").value_or(1)) {
+            battery = readBattery(supply.get());
         }
     }
 
