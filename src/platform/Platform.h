@@ -3,6 +3,7 @@
 #include "core/app/ClockServices.h"
 #include "core/app/ScreenScale.h"
 #include "core/app/WindowFacts.h"
+#include "core/controls/RgbImage.h"
 #include "core/settings/FileSystemOps.h"
 
 #include <filesystem>
@@ -30,6 +31,13 @@ public:
     // Moves and sizes the top-level `window` to `bounds`, in device pixels, past any scaling
     // of the toolkit that owns it.
     virtual void placeWindow(WindowHandle window, const WindowRect& bounds) = 0;
+
+    // Sends `part` of `picture` (in its pixels) to the screen at once, its top-left corner at
+    // (left, top) of the program's own top-level `window`, past the toolkit's painting: the
+    // toolkit's own copy of that area is left as it was. False where the platform cannot (the
+    // caller paints through the toolkit); a window that is gone or hidden draws nothing.
+    virtual bool drawPicture(WindowHandle window, std::int32_t left, std::int32_t top,
+                             const RgbImage& picture, const WindowRect& part);
 
     // --- changes of the foreground window between readings
     // From now on `changed` is called, on the thread that runs the event loop, soon after the

@@ -45,6 +45,13 @@ public:
     void placeWindow(WindowHandle window, const WindowRect& bounds) override {
         FPlacements.push_back({window, bounds});
     }
+    // Recorded; drawn (true) only once setDrawsPictures(true) was called.
+    bool drawPicture(WindowHandle window, std::int32_t left, std::int32_t top,
+                     const RgbImage& picture, const WindowRect& part) override {
+        FPictures.push_back({window, left, top, picture, part});
+        return FDrawsPictures;
+    }
+    void setDrawsPictures(bool draws) { FDrawsPictures = draws; }
     void watchWindowChanges(std::function<void()> changed) override {
         FChanged = std::move(changed);
     }
@@ -67,6 +74,15 @@ public:
     };
     // Every placeWindow call, in order.
     const std::vector<Placement>& placements() const { return FPlacements; }
+    struct Picture {
+        WindowHandle window = kNoWindow;
+        std::int32_t left = 0;
+        std::int32_t top = 0;
+        RgbImage picture;
+        WindowRect part;
+    };
+    // Every drawPicture call, in order, drawn or not.
+    const std::vector<Picture>& pictures() const { return FPictures; }
 
 private:
     // Until the first setter or queue call, the script holds one default reading.
@@ -83,5 +99,7 @@ private:
     std::vector<std::u16string> FLockRequests;
     ScreenScaleHints FScaleHints;
     std::vector<Placement> FPlacements;
+    std::vector<Picture> FPictures;
+    bool FDrawsPictures = false;
     std::function<void()> FChanged;
 };

@@ -6,6 +6,7 @@
 
 X11Platform::X11Platform(const char* display, std::filesystem::path powerRoot)
     : FReader(display), FScreen(FReader.connection(), FReader.root()),
+      FPictures(FReader.connection()),
       FManager(display, WindowManagerConfig(ConfigFolders::fromEnvironment())),
       FPower(std::move(powerRoot)) {}
 
@@ -60,6 +61,13 @@ ScreenScaleHints X11Platform::screenScaleHints() {
 void X11Platform::placeWindow(WindowHandle window, const WindowRect& bounds) {
     FScreen.place(static_cast<xcb_window_t>(window), bounds);
     FReader.takeQueuedEvents();
+}
+
+bool X11Platform::drawPicture(WindowHandle window, std::int32_t left, std::int32_t top,
+                              const RgbImage& picture, const WindowRect& part) {
+    const bool drawn = FPictures.draw(static_cast<xcb_window_t>(window), left, top, picture, part);
+    FReader.takeQueuedEvents();
+    return drawn;
 }
 
 void X11Platform::watchWindowChanges(std::function<void()> changed) {

@@ -4,6 +4,7 @@
 #include "platform/x11/InstanceLock.h"
 #include "platform/x11/LocalZone.h"
 #include "platform/x11/SysfsPower.h"
+#include "platform/x11/X11PictureWriter.h"
 #include "platform/x11/X11Screen.h"
 #include "platform/x11/X11WindowManager.h"
 #include "platform/x11/X11WindowReader.h"
@@ -33,6 +34,9 @@ public:
     // Xft.dpi from the root window's resources; the variables from the environment.
     ScreenScaleHints screenScaleHints() override;
     void placeWindow(WindowHandle window, const WindowRect& bounds) override;
+    // Over the window reader's connection; the first picture for a window costs a round trip.
+    bool drawPicture(WindowHandle window, std::int32_t left, std::int32_t top,
+                     const RgbImage& picture, const WindowRect& part) override;
     void watchWindowChanges(std::function<void()> changed) override;
     // The window reader's connection.
     int eventDescriptor() const override;
@@ -45,6 +49,7 @@ public:
 private:
     X11WindowReader FReader;
     X11Screen FScreen;
+    X11PictureWriter FPictures;
     X11WindowManager FManager;
     SysfsPower FPower;
     LocalZone FZone;

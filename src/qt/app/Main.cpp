@@ -140,6 +140,13 @@ void TfmHovra::CreateComponents() {
 
 void TfmHovra::CreateDevicePicture() {
     if (FScale == 1) {
+        // The seconds go to the screen straight through the platform, past Qt's painting.
+        bmplblDateTime->SetScreenWriter(
+            [this](QPoint at, const RgbImage& picture, const QRect& part) {
+                return FPlatform.drawPicture(
+                    OwnHandle(), at.x(), at.y(), picture,
+                    WindowRect{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+            });
         return;
     }
     FPicture = new DevicePictureView(this, [this] { return DevicePicture(); });

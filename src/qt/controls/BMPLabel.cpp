@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -126,8 +127,66 @@ void TBitmapLabel::UpdateColumns(ColumnSpan columns) {
                          plan.destination.width == FModel.captionImage().width;
     if (!natural) {
         update();
-    } else if (!columns.empty()) {
+    } else if (!columns.empty() && !WriteColumns(columns, plan)) {
         repaint(columns.left, 0, columns.right - columns.left, height());
+    }
+}
+
+bool TBitmapLabel::WriteColumns(ColumnSpan columns, const PaintPlan& plan) {
+    const RgbImage& strip = FModel.captionImage();
+    const QRect part(columns.left, 0, columns.right - columns.left, strip.height);
+    // Only what a paint would draw as it stands: no resize pending, nothing clipped.
+    const std::optional<LabelSize> size = plan.finalSize();
+    const bool asPainted = (!size || *size == LabelSize{width(), height()}) &&
+                           columns.right <= strip.width &&
+                           QRect(0, 0, strip.width, strip.height).contains(part);
+    if (!FScreenWriter || !asPainted || !isVisible()) {
+        return false;
+    }
+    const std::optional<QPoint> at = UnclippedInWindow(part);
+    if (!at || !FScreenWriter(*at, strip, part)) {
+        return false;
+    }
+    FScreenAhead = true;
+    return true;
+}
+
+// Where `part` of the label stands in its window, when no parent clips any of it (the panels
+// the label sits in never overlap it with a sibling).
+std::optional<QPoint> TBitmapLabel::UnclippedInWindow(const QRect& part) const {
+    QRect area = part;
+    if (!rect().contains(area)) {
+        return std::nullopt;
+    }
+    for (const QWidget* widget = this; !widget->isWindow(); widget = widget->parentWidget()) {
+        area.translate(widget->pos());
+        if (!widget->parentWidget()->rect().contains(area)) {
+            return std::nullopt;
+        }
+    }
+    return area.topLeft();
+}
+
+void TBitmapLabel::SetScreenWriter(ScreenWriter writer) {
+    FScreenWriter = std::move(writer);
+    if (FScreenWriter) {
+        window()->installEventFilter(this);
+        WatchWindowExposes();
+    }
+}
+
+// Qt shows an exposed window from its own copy: the label's part of it is painted anew first.
+void TBitmapLabel::WatchWindowExposes() {
+    QWindow* handle = window()->windowHandle();
+    if (handle == FExposedWindow) {
+        return;
+    }
+    if (FExposedWindow != nullptr) {
+        FExposedWindow->removeEventFilter(this);
+    }
+    FExposedWindow = handle;
+    if (FExposedWindow != nullptr) {
+        FExposedWindow->installEventFilter(this);
     }
 }
 
@@ -183,6 +242,9 @@ void TBitmapLabel::TakeSize(const std::optional<LabelSize>& size) {
 }
 
 void TBitmapLabel::paintEvent(QPaintEvent* event) {
+    if (event->rect().contains(rect())) {
+        FScreenAhead = false;
+    }
     QPainter canvas(this);
     Paint(canvas, event->rect());
 }
@@ -246,6 +308,13 @@ void TBitmapLabel::mouseDoubleClickEvent(QMouseEvent* event) {
 bool TBitmapLabel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         Realign();
+    }
+    if (FScreenWriter && watched == window() && event->type() == QEvent::WinIdChange) {
+        WatchWindowExposes();
+    }
+    if (watched == FExposedWindow && event->type() == QEvent::Expose && FScreenAhead) {
+        FScreenAhead = false;
+        update();
     }
     return QWidget::eventFilter(watched, event);
 }

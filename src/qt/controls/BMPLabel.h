@@ -8,11 +8,13 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include <QMenu>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +84,15 @@ public:
     // sized from the caption shows it whole in its very first frame.
     void FitToCaption();
 
+    // Sends `part` of `picture` to the screen at once, past Qt's painting, with the part's
+    // top-left corner at `at` in the label's top-level window; false when it cannot.
+    using ScreenWriter = std::function<bool(QPoint at, const RgbImage& picture, const QRect& part)>;
+    // With a writer, a caption change at the natural size goes straight to the screen, cell
+    // by cell, instead of through Qt's painting (a clock's second costs a fraction of the CPU
+    // time); the label is painted through Qt again before Qt next shows its own copy of the
+    // window (when the window is exposed). An empty writer paints through Qt alone.
+    void SetScreenWriter(ScreenWriter writer);
+
 signals:
     void Click();
     void DblClick();
@@ -102,6 +113,9 @@ private:
     void TakeSize(const std::optional<LabelSize>& size);
     void Paint(QPainter& canvas, const QRect& area);
     void UpdateColumns(ColumnSpan columns);
+    bool WriteColumns(ColumnSpan columns, const PaintPlan& plan);
+    std::optional<QPoint> UnclippedInWindow(const QRect& part) const;
+    void WatchWindowExposes();
     PaintPlan Plan() const;
     void Realign();
     void WatchParent();
@@ -114,4 +128,8 @@ private:
     // Set by SetStretchMode: the one repaint that clears what lay beneath the old drawing.
     bool FEraseOnNextPaint = false;
     bool FPressed = false;
+    ScreenWriter FScreenWriter;
+    QPointer<QWindow> FExposedWindow;
+    // The screen shows a newer caption than Qt's copy of the window holds.
+    bool FScreenAhead = false;
 };
