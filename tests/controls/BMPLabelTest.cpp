@@ -1,6 +1,7 @@
 #include "qt/controls/BMPLabel.h"
 
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QImage>
 #include <QPaintEvent>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -312,6 +314,64 @@ TEST_F(BitmapLabelTest, ACaptionChangePaintsOnlyTheCellsThatChanged) {
     label->SetCaption(u"09:17:31");
     ASSERT_TRUE(paintsComeToRest(counter));
     EXPECT_EQ(counter.painted, QRegion(label->rect()));
+}
+
+// With a screen writer the changed cells go to the screen past Qt, where the label stands in
+// its window; Qt paints them itself when the writer cannot, when part of the label is
+// clipped, and, to bring its own copy up to date, before the window is shown again.
+TEST_F(BitmapLabelTest, AScreenWriterTakesTheChangedCellsAndAnExposeRepaintsThemThroughQt) {
+    struct Write {
+        QPoint at;
+        QRect part;
+        RgbImage picture;
+    };
+    std::vector<Write> writes;
+    bool writerDraws = true;
+    label->SetScreenWriter([&](QPoint at, const RgbImage& picture, const QRect& part) {
+        writes.push_back({at, part, picture});
+        return writerDraws;
+    });
+    label->move(5, 7);
+    label->SetCaption(u"09:17:29");
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    PaintCounter counter(label);
+    ASSERT_TRUE(paintsComeToRest(counter));
+    counter.painted = QRegion();
+
+    label->SetCaption(u"09:17:30");
+    ASSERT_TRUE(paintsComeToRest(counter));
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].at, QPoint(5 + 36, 7));
+    EXPECT_EQ(writes[0].part, QRect(36, 0, 12, 9));
+    EXPECT_EQ(writes[0].picture, label->CaptionImage());
+    EXPECT_TRUE(counter.painted.isEmpty()) << "nothing painted through Qt";
+
+    QExposeEvent expose(QRegion(0, 0, 50, 20));
+    QCoreApplication::sendEvent(parent.windowHandle(), &expose);
+    ASSERT_TRUE(paintsComeToRest(counter));
+    EXPECT_TRUE(counter.painted.contains(QRect(36, 0, 12, 9))) << "Qt's copy made current";
+
+    writerDraws = false;
+    counter.painted = QRegion();
+    label->SetCaption(u"09:17:31");
+    ASSERT_TRUE(paintsComeToRest(counter));
+    EXPECT_EQ(writes.size(), 2u);
+    EXPECT_EQ(counter.painted, QRegion(42, 0, 6, 9)) << "painted by Qt when the writer cannot";
+
+    writerDraws = true;
+    label->move(parent.width() - 45, 7); // the changed cell is cut by the parent's edge
+    ASSERT_TRUE(paintsComeToRest(counter));
+    counter.painted = QRegion();
+    label->SetCaption(u"09:17:32");
+    ASSERT_TRUE(paintsComeToRest(counter));
+    EXPECT_EQ(writes.size(), 2u) << "a clipped label is not written past its parent";
+    EXPECT_FALSE(counter.painted.isEmpty());
+
+    parent.hide();
+    label->move(5, 7);
+    label->SetCaption(u"09:17:33");
+    EXPECT_EQ(writes.size(), 2u) << "nothing is written while the window is hidden";
 }
 
 class BitmapFileTest : public BitmapLabelTest {
