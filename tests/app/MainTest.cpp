@@ -155,6 +155,27 @@ TEST_F(ClockWindowTest, AReportedWindowChangeMovesTheStripBeforeTheNextTick) {
     EXPECT_TRUE(windowFreed());
 }
 
+// At rest a second changes a cell or two: they go to the window straight through the
+// platform, where the label stands in it.
+TEST_F(ClockWindowTest, TheNextSecondsCellGoesToTheWindowThroughThePlatform) {
+    platform.setDrawsPictures(true);
+    TfmHovra& w = create();
+    w.tmTimeTimer();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const std::size_t drawnBefore = platform.pictures().size();
+
+    now += std::chrono::seconds(1);
+    w.tmTimeTimer();
+    EXPECT_EQ(caption(), u"01/15(M) 09:05:08 A");
+    ASSERT_EQ(platform.pictures().size(), drawnBefore + 1);
+    const FakePlatform::Picture& drawn = platform.pictures().back();
+    EXPECT_EQ(drawn.window, w.OwnHandle());
+    EXPECT_EQ(drawn.part, (WindowRect{96, 0, 102, 9})) << "the seventeenth cell only";
+    EXPECT_EQ(drawn.left, 3 + 96);
+    EXPECT_EQ(drawn.top, 4);
+    EXPECT_EQ(drawn.picture, w.bmplblDateTime->CaptionImage());
+}
+
 TEST_F(ClockWindowTest, ThePaintedStripIsCyanOnBlackInsideALoweredBevel) {
     TfmHovra& w = create();
     w.tmTimeTimer();
