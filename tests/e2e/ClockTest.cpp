@@ -1,6 +1,7 @@
 // The real program on a private X desktop (Xvfb + openbox), read back from the screen.
 #include "ClockSession.h"
 #include "Polling.h"
+#include "XProperty.h"
 #include "core/controls/GlyphStrip.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +398,54 @@ TEST_F(ClockTest, OneInstanceAtATimeAndANewStartAfterTheFirstHasEnded) {
     auto third = startClock();
     EXPECT_TRUE(stripOver(editor)) << "a start after the first has ended works";
     EXPECT_TRUE(third->running());
+}
+
+// The seconds go to the screen past Qt's own copy of the strip: when a window that covered
+// the strip for a few ticks goes away, the strip shows the time of now at once, not the caption
+// Qt painted last.
+TEST_F(ClockTest, UncoveredShowsTheCurrentTimeAtOnce) {
+    TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 700});
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(editor)) << clock->output();
+    const auto strip = stripWindow(*clock);
+    ASSERT_TRUE(strip);
+
+    // Override-redirect: the window manager never restacks it below the strip.
+    xcb_connection_t* c = desktop.connection();
+    const xcb_window_t cover = xcb_generate_id(c);
+    const std::uint32_t values[] = {0x808080, 1};
+    xcb_create_window(
+        c, XCB_COPY_FROM_PARENT, cover, desktop.root(),
+        static_cast<std::int16_t>(strip->rect.x - 4), static_cast<std::int16_t>(strip->rect.y - 4),
+        static_cast<std::uint16_t>(strip->rect.width + 8),
+        static_cast<std::uint16_t>(strip->rect.height + 8), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+        XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(c, cover);
+    XProperty::sync(c);
+    const std::time_t covered = std::time(nullptr);
+    ASSERT_TRUE(waitUntil(2s, [&] { return !screen.readStrip(); })) << "the strip is covered";
+
+    // Two ticks or more under the cover, then away from any tick.
+    ASSERT_TRUE(waitUntil(4s, [&] { return std::time(nullptr) >= covered + 2; }));
+    waitForMidSecond();
+    ASSERT_FALSE(screen.readStrip()) << "still covered";
+    xcb_unmap_window(c, cover);
+    XProperty::sync(c);
+    const std::time_t uncovered = std::time(nullptr);
+
+    // Read before the next tick could draw anything.
+    std::optional<StripReading> reading;
+    waitUntil(300ms, [&] { return (reading = screen.readStrip()).has_value(); });
+    const std::time_t read = std::time(nullptr);
+    keepScreenshot();
+    xcb_destroy_window(c, cover);
+    ASSERT_TRUE(reading) << "the strip shows again";
+    const std::string text = utf8(reading->caption);
+    bool current = false;
+    for (std::time_t t = uncovered; t <= read; ++t) {
+        current = current || text.rfind(dateTimeText(t) + " ", 0) == 0;
+    }
+    EXPECT_TRUE(current) << "shown: " << text << ", uncovered at " << dateTimeText(uncovered);
 }
 
 // --- following the window between ticks -----------------------------------------------------

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -363,6 +365,222 @@ TEST_F(BareX11PlatformTest, HiddenAndFullscreenStatesAndAllowedActionsMapToStyle
     xcb_unmap_window(c, window);
     XProperty::sync(c);
     EXPECT_EQ(styleUntil(WindowStyle::Visible, 0), 0u) << "unmapped";
+}
+
+// --- pictures drawn straight into a window ---------------------------------------------------
+
+// A picture whose neighbouring pixels all differ, with every byte of the word in use.
+RgbImage pattern(std::int32_t width, std::int32_t height) {
+    RgbImage image(width, height);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            image.at(x, y) = (static_cast<std::uint32_t>(x) * 0x9E3779B1u ^
+                              static_cast<std::uint32_t>(y) * 0x85EBCA77u) &
+                             0xFFFFFFu;
+        }
+    }
+    return image;
+}
+
+class PictureX11PlatformTest : public BareX11PlatformTest {
+protected:
+    static constexpr std::uint32_t Background = 0x336699;
+
+    struct Shown {
+        xcb_window_t id = XCB_NONE;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+    };
+
+    // A mapped InputOutput window filled with Background, of the root's depth or of `visual`'s.
+    Shown show(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+               const xcb_visualtype_t* visual = nullptr, std::uint8_t depth = 0) {
+        xcb_connection_t* c = desktop.connection();
+        const xcb_window_t id = xcb_generate_id(c);
+        if (visual == nullptr) {
+            const std::uint32_t values[] = {Background};
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, id, desktop.root(), x, y, width, height, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                              XCB_CW_BACK_PIXEL, values);
+        } else {
+            // Another depth than the root's takes a border and a colormap of its own.
+            const xcb_colormap_t colormap = xcb_generate_id(c);
+            xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colormap, desktop.root(),
+                                visual->visual_id);
+            const std::uint32_t values[] = {0xFF000000u | Background, 0, colormap};
+            xcb_create_window(c, depth, id, desktop.root(), x, y, width, height, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->visual_id,
+                              XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP, values);
+        }
+        xcb_map_window(c, id);
+        XProperty::sync(c);
+        return {id, width, height};
+    }
+
+    // A 32-bit TrueColor visual (the server's composite extension offers one).
+    const xcb_visualtype_t* argbVisual() {
+        const xcb_setup_t* setup = xcb_get_setup(desktop.connection());
+        for (auto depths = xcb_screen_allowed_depths_iterator(xcb_setup_roots_iterator(setup).data);
+             depths.rem != 0; xcb_depth_next(&depths)) {
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem != 0;
+                 xcb_visualtype_next(&visuals)) {
+                if (depths.data->depth == 32 &&
+                    visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
+                    return visuals.data;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // The window's pixels as the server holds them, without an alpha byte.
+    RgbImage pixels(const Shown& window) {
+        xcb_connection_t* c = desktop.connection();
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(c,
+                                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window.id, 0, 0,
+                                              static_cast<std::uint16_t>(window.width),
+                                              static_cast<std::uint16_t>(window.height), ~0u),
+                                nullptr);
+        RgbImage image;
+        if (reply != nullptr &&
+            xcb_get_image_data_length(reply) == window.width * window.height * 4) {
+            image = RgbImage(window.width, window.height);
+            const std::uint8_t* data = xcb_get_image_data(reply);
+            for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+                std::uint32_t word = 0;
+                std::memcpy(&word, data + i * 4, 4);
+                image.pixels[i] = word & 0xFFFFFFu;
+            }
+        }
+        std::free(reply);
+        return image;
+    }
+
+    // What the window shows once `part` of `picture` is drawn at (left, top) over `image`.
+    static void paste(RgbImage& image, std::int32_t left, std::int32_t top, const RgbImage& picture,
+                      const WindowRect& part) {
+        for (std::int32_t y = part.top; y < part.bottom; ++y) {
+            for (std::int32_t x = part.left; x < part.right; ++x) {
+                image.at(left + x - part.left, top + y - part.top) = picture.at(x, y);
+            }
+        }
+    }
+
+    // The server takes the picture on the platform's connection and the test reads on its own:
+    // true once the window shows `expected` (within a deadline).
+    ::testing::AssertionResult shows(const Shown& window, const RgbImage& expected) {
+        RgbImage now;
+        if (waitUntil(2s, [&] { return (now = pixels(window)) == expected; })) {
+            return ::testing::AssertionSuccess();
+        }
+        if (now.empty()) {
+            return ::testing::AssertionFailure() << "the window's pixels could not be read";
+        }
+        for (std::int32_t y = 0; y < now.height; ++y) {
+            for (std::int32_t x = 0; x < now.width; ++x) {
+                if (now.at(x, y) != expected.at(x, y)) {
+                    return ::testing::AssertionFailure()
+                           << "first difference at (" << x << ", " << y << "): " << std::hex
+                           << now.at(x, y) << " instead of " << expected.at(x, y);
+                }
+            }
+        }
+        return ::testing::AssertionFailure();
+    }
+
+    // Draws, and expects the window to show `shown` (what it showed before) with the part over it.
+    void expectDrawn(const Shown& window, RgbImage& shown, std::int32_t left, std::int32_t top,
+                     const RgbImage& picture, const WindowRect& part) {
+        EXPECT_TRUE(platform.drawPicture(window.id, left, top, picture, part));
+        paste(shown, left, top, picture, part);
+        EXPECT_TRUE(shows(window, shown));
+    }
+
+    static RgbImage background(const Shown& window) {
+        return RgbImage(window.width, window.height, Background);
+    }
+};
+
+TEST_F(PictureX11PlatformTest, DrawsThePartOfThePictureWhereToldAndNothingElse) {
+    const Shown window = show(30, 40, 200, 100);
+    RgbImage shown = background(window);
+    expectDrawn(window, shown, 150, 70, pattern(40, 20), WindowRect{5, 3, 37, 17});
+    // Over part of it: a column from the picture's right edge, at the window's left edge.
+    expectDrawn(window, shown, 0, 1, pattern(9, 99), WindowRect{2, 0, 9, 99});
+    expectDrawn(window, shown, 140, 65, pattern(3, 30), WindowRect{0, 29, 3, 30});
+}
+
+// The writer asks once what a window is; a window after it, here of another depth, is asked
+// about anew and drawn with a graphics context of its own kind.
+TEST_F(PictureX11PlatformTest, EachNewWindowIsLearnedAndDrawnRight) {
+    const xcb_visualtype_t* argb = argbVisual();
+    ASSERT_NE(argb, nullptr) << "the server offers a 32-bit visual";
+    const Shown first = show(10, 10, 120, 60);
+    const Shown second = show(300, 10, 120, 60, argb, 32);
+    RgbImage firstShows = background(first);
+    RgbImage secondShows = background(second);
+    const RgbImage picture = pattern(30, 16);
+
+    expectDrawn(first, firstShows, 4, 6, picture, WindowRect{0, 0, 30, 16});
+    expectDrawn(second, secondShows, 80, 40, picture, WindowRect{10, 2, 30, 16});
+    expectDrawn(first, firstShows, 0, 0, picture, WindowRect{1, 1, 2, 2});
+    EXPECT_TRUE(shows(second, secondShows)) << "untouched since";
+}
+
+TEST_F(PictureX11PlatformTest, RefusesWhatItCannotDrawAndWindowsAreReadAfterwards) {
+    xcb_connection_t* c = desktop.connection();
+    const Shown window = show(30, 40, 200, 100);
+    const xcb_window_t inputOnly = xcb_generate_id(c);
+    xcb_create_window(c, 0, inputOnly, desktop.root(), 30, 40, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(c, inputOnly);
+    XProperty::sync(c);
+    const xcb_window_t missing = xcb_generate_id(c); // never made
+    const RgbImage picture = pattern(40, 20);
+
+    const struct {
+        const char* what;
+        xcb_window_t window;
+        WindowRect part;
+    } refused[] = {
+        {"an input-only window", inputOnly, {0, 0, 40, 20}},
+        {"a window that does not exist", missing, {0, 0, 40, 20}},
+        {"the same one again", missing, {0, 0, 40, 20}},
+        {"no window", XCB_NONE, {0, 0, 40, 20}},
+        {"a part past the right edge", window.id, {30, 0, 41, 20}},
+        {"a part past the bottom", window.id, {0, 10, 40, 21}},
+        {"a part left of the picture", window.id, {-1, 0, 10, 20}},
+        {"a part above the picture", window.id, {0, -1, 10, 20}},
+        {"an empty part", window.id, {5, 5, 5, 15}},
+        {"a part of no height", window.id, {5, 5, 15, 5}},
+        {"a part turned over", window.id, {10, 5, 5, 15}},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(platform.drawPicture(r.window, 0, 0, picture, r.part)) << r.what;
+    }
+    EXPECT_FALSE(platform.drawPicture(window.id, 0, 0, RgbImage(), WindowRect{0, 0, 1, 1}))
+        << "an empty picture";
+    // What the window shows next is the first picture it was given.
+    RgbImage shown = background(window);
+    expectDrawn(window, shown, 10, 10, picture, WindowRect{0, 0, 8, 8});
+
+    // A window that vanishes after it was learned: its PutImage earns an error, which the
+    // platform's connection drops.
+    const Shown gone = show(300, 300, 50, 50);
+    RgbImage goneShows = background(gone);
+    expectDrawn(gone, goneShows, 0, 0, picture, WindowRect{0, 0, 20, 20});
+    xcb_destroy_window(c, gone.id);
+    XProperty::sync(c);
+    platform.drawPicture(gone.id, 0, 0, picture, WindowRect{0, 0, 20, 20});
+
+    setActive(window.id);
+    const WindowFacts s =
+        readUntil([&](const WindowFacts& f) { return f.foregroundWindow == window.id; });
+    EXPECT_TRUE(platform.connected());
+    EXPECT_EQ(s.foregroundWindow, window.id);
+    EXPECT_EQ(s.windowRect, (WindowRect{30, 40, 230, 140}));
+    expectDrawn(window, shown, 100, 50, picture, WindowRect{0, 0, 40, 20});
 }
 
 } // namespace
