@@ -40,11 +40,10 @@ std::uint8_t bitsPerPixel(const xcb_setup_t* setup, std::uint8_t depth) {
 
 // 0x00RRGGBB words as they are in memory here: what the server takes as is.
 bool takesRgbWords(const xcb_setup_t* setup, const xcb_visualtype_t& visual, std::uint8_t depth) {
-    return (visual._class == XCB_VISUAL_CLASS_TRUE_COLOR ||
-            visual._class == XCB_VISUAL_CLASS_DIRECT_COLOR) &&
-           visual.red_mask == 0xFF0000u && visual.green_mask == 0x00FF00u &&
-           visual.blue_mask == 0x0000FFu && (depth == 24 || depth == 32) &&
-           bitsPerPixel(setup, depth) == 32 && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    return visual._class == XCB_VISUAL_CLASS_TRUE_COLOR && visual.red_mask == 0xFF0000u &&
+           visual.green_mask == 0x00FF00u && visual.blue_mask == 0x0000FFu &&
+           (depth == 24 || depth == 32) && bitsPerPixel(setup, depth) == 32 &&
+           setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
 }
 
 } // namespace

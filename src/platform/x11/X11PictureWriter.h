@@ -26,7 +26,6 @@ public:
 
 private:
     void learn(xcb_window_t window);
-    bool drawable(xcb_window_t window) const;
     void forget();
     void put(std::int32_t left, std::int32_t top, const RgbImage& picture, const WindowRect& part);
 
