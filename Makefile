@@ -74,7 +74,8 @@ bench: deps-windows
 	cmake --preset release
 	cmake --build --preset release
 	@scripts/run-bench build/release
-	@scripts/measure-resources build/release/hovra
+	@# Three minutes side by side: a minute's figures swing with the shared machine's load.
+	@scripts/measure-resources build/release/hovra 180
 	cmake --preset windows
 	cmake --build --preset windows --target hovra wine_probe
 	@scripts/measure-windows build/windows
