@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -160,6 +162,83 @@ TEST_F(LocalZoneTest, AReplacedZoneFileIsReadAgain) {
     EXPECT_EQ(hourAtMonday(), 9);
     install("Asia/Tokyo", folder / "later");
     EXPECT_EQ(hourAtMonday(), 18);
+}
+
+// Each way the system's zone changes is seen at the very next call, while at rest, and after
+// changes to other files in the same folders, the zone file is not looked at.
+TEST_F(LocalZoneTest, SeesAChangedZoneFileAtTheNextCallAndOnlyThen) {
+    const auto relink = [](const fs::path& target, const fs::path& link) {
+        const fs::path fresh = link.string() + ".new";
+        fs::create_directories(link.parent_path());
+        fs::create_symlink(target, fresh);
+        fs::rename(fresh, link); // as a change of the system time zone does it
+    };
+    const auto rewrite = [](const char* zone, const fs::path& file) {
+        std::ifstream in(ZoneInfo / zone, std::ios::binary);
+        std::ofstream out(file, std::ios::binary | std::ios::in | std::ios::trunc);
+        out << in.rdbuf();
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> setUp;  // in an empty folder
+        std::function<void(const fs::path&)> change; // from UTC to Tokyo
+        bool watched = true;
+    };
+    const std::vector<Case> cases = {
+        {"a link renamed over the zone link",
+         [&](const fs::path& d) { relink(ZoneInfo / "UTC", d / "localtime"); },
+         [&](const fs::path& d) { relink(ZoneInfo / "Asia/Tokyo", d / "localtime"); }},
+        {"a relative link further along the chain retargeted",
+         [&](const fs::path& d) {
+             relink("zones/current", d / "localtime");
+             relink(ZoneInfo / "UTC", d / "zones/current");
+         },
+         [&](const fs::path& d) { relink(ZoneInfo / "Asia/Tokyo", d / "zones/current"); }},
+        {"the file a link leads to rewritten in place",
+         [&](const fs::path& d) {
+             install("UTC", d / "zones/Zone");
+             relink("zones/Zone", d / "localtime");
+         },
+         [&](const fs::path& d) { rewrite("Asia/Tokyo", d / "zones/Zone"); }},
+        {"the zone file rewritten in place",
+         [&](const fs::path& d) { install("UTC", d / "localtime"); },
+         [&](const fs::path& d) { rewrite("Asia/Tokyo", d / "localtime"); }},
+        {"the zone file replaced by rename",
+         [&](const fs::path& d) { install("UTC", d / "localtime"); },
+         [&](const fs::path& d) { install("Asia/Tokyo", d / "localtime"); }},
+        {"a zone file created where none was", [](const fs::path&) {},
+         [](const fs::path& d) { fs::copy_file(ZoneInfo / "Asia/Tokyo", d / "localtime"); }},
+        {"a zone file in a folder that did not exist", [](const fs::path&) {},
+         [&](const fs::path& d) { install("Asia/Tokyo", d / "later/localtime"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path d = folder / c.what;
+        fs::create_directories(d);
+        c.setUp(d);
+        const fs::path file = c.watched ? d / "localtime" : d / "later/localtime";
+        tz.set((":" + file.string()).c_str());
+        EXPECT_EQ(hourAtMonday(), 9);
+
+        const std::uint64_t checks = zone.fullChecks();
+        for (const fs::path& other : {d / "other", d / "zones/other"}) {
+            if (fs::exists(other.parent_path())) {
+                install("Asia/Tokyo", other);
+                rewrite("UTC", other);
+                fs::remove(other);
+            }
+        }
+        EXPECT_EQ(hourAtMonday(), 9);
+        EXPECT_EQ(hourAtMonday(), 9);
+        if (c.watched) {
+            EXPECT_EQ(zone.fullChecks(), checks) << "looked at the zone file with no change";
+        }
+
+        c.change(d);
+        EXPECT_EQ(hourAtMonday(), 18);
+        EXPECT_EQ(hourAtMonday(), 18);
+    }
 }
 
 // Other threads of the program read the environment at any time, so the zone is read again

@@ -98,18 +98,37 @@ ZoneRules LocalZone::load(const std::string& path, const char* tz) {
     return ZoneRules();
 }
 
+bool LocalZone::sameTz(const char* tz) const {
+    return FTzSet == (tz != nullptr) && (tz == nullptr || FTz == tz);
+}
+
 void LocalZone::refresh() {
     const char* tz = std::getenv("TZ");
-    const std::string path = zoneFilePath(tz);
-    FileIdentity identity = identify(path);
-    const bool sameTz = FTzSet == (tz != nullptr) && (tz == nullptr || FTz == tz);
-    if (FLoaded && sameTz && identity == FIdentity) {
+    std::string path = zoneFilePath(tz);
+    const bool sameZone = FLoaded && sameTz(tz) && path == FPath;
+    if (sameZone && !FWatch.changed()) {
         return;
+    }
+    ++FFullChecks;
+    // The watch is set before the file is looked at, so a change meanwhile shows next time.
+    // An incomplete watch is set again only once the file changed: it is not cheap to retry.
+    const bool watchedFirst = !sameZone || FWatch.complete();
+    if (watchedFirst) {
+        FWatch.follow(path);
+    }
+    FileIdentity identity = identify(path);
+    if (sameZone && identity == FIdentity) {
+        return;
+    }
+    if (!watchedFirst) {
+        FWatch.follow(path);
+        identity = identify(path);
     }
     FRules = load(path, tz);
     FLoaded = true;
     FTzSet = tz != nullptr;
     FTz = tz != nullptr ? tz : "";
+    FPath = std::move(path);
     FIdentity = std::move(identity);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app/ZoneRules.h"
 #include "core/settings/LocalTime.h"
+#include "platform/x11/ZoneFileWatch.h"
 
 #include <chrono>
 #include <cstdint>
@@ -17,9 +18,13 @@
 // writing the environment races the other threads of the program that read it.
 class LocalZone {
 public:
-    // `when` on the local wall clock. Costs a look at TZ and two file-status calls when
-    // nothing changed. One thread at a time.
+    // `when` on the local wall clock. Costs a look at TZ and one read of pending file events
+    // when nothing changed. One thread at a time.
     LocalTime toLocalTime(std::chrono::system_clock::time_point when);
+
+    // How often the zone file's identity was checked: only when TZ changed, the file may have
+    // changed, or its folders cannot be watched.
+    std::uint64_t fullChecks() const { return FFullChecks; }
 
 private:
     // What tells one version of a file from another: where a link leads and the file it
@@ -38,11 +43,15 @@ private:
     static std::string zoneFilePath(const char* tz);
     static FileIdentity identify(const std::string& path);
     static ZoneRules load(const std::string& path, const char* tz);
+    bool sameTz(const char* tz) const;
     void refresh();
 
     bool FLoaded = false;
     bool FTzSet = false;
     std::string FTz;
+    std::string FPath;
     FileIdentity FIdentity;
     ZoneRules FRules;
+    ZoneFileWatch FWatch;
+    std::uint64_t FFullChecks = 0;
 };
