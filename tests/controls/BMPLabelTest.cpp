@@ -249,6 +249,17 @@ bool paintsComeToRest(const PaintCounter& counter, int rounds = 100) {
     return false;
 }
 
+// Shows the label with `caption` and waits until its paints are done; what is painted from
+// then on is counted afresh.
+bool showAtRest(QWidget& parent, TBitmapLabel& label, std::u16string_view caption,
+                PaintCounter& counter) {
+    label.SetCaption(caption);
+    parent.show();
+    const bool rest = QTest::qWaitForWindowExposed(&parent) && paintsComeToRest(counter);
+    counter.painted = QRegion();
+    return rest;
+}
+
 // Cells smaller than 5 x 5: the caption's size is one a tiny control would grow from, but a
 // paint never asks for another paint of the same caption.
 TEST_F(BitmapLabelTest, SmallGlyphCellsNeverRepaintEndlessly) {
@@ -285,12 +296,8 @@ TEST_F(BitmapLabelTest, SmallGlyphCellsNeverRepaintEndlessly) {
 // A clock's caption changes a cell or two each second: only those cells are painted, and a
 // paint of part of the label draws that part of the strip exactly.
 TEST_F(BitmapLabelTest, ACaptionChangePaintsOnlyTheCellsThatChanged) {
-    label->SetCaption(u"09:17:29");
-    parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     PaintCounter counter(label);
-    ASSERT_TRUE(paintsComeToRest(counter));
-    counter.painted = QRegion();
+    ASSERT_TRUE(showAtRest(parent, *label, u"09:17:29", counter));
     label->SetCaption(u"09:17:30");
     ASSERT_TRUE(paintsComeToRest(counter));
     EXPECT_EQ(counter.painted, QRegion(36, 0, 12, 9));
@@ -332,12 +339,8 @@ TEST_F(BitmapLabelTest, AScreenWriterTakesTheChangedCellsAndAnExposeRepaintsThem
         return writerDraws;
     });
     label->move(5, 7);
-    label->SetCaption(u"09:17:29");
-    parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     PaintCounter counter(label);
-    ASSERT_TRUE(paintsComeToRest(counter));
-    counter.painted = QRegion();
+    ASSERT_TRUE(showAtRest(parent, *label, u"09:17:29", counter));
 
     label->SetCaption(u"09:17:30");
     ASSERT_TRUE(paintsComeToRest(counter));
