@@ -95,8 +95,10 @@ void X11PictureWriter::learn(xcb_window_t window) {
         return;
     }
     FDepth = geometry->depth;
-    // Asked once a connection (it may enable big requests): later calls answer at once.
-    FMaxRequestBytes = xcb_get_maximum_request_length(FConnection) * 4;
+    // Asked once a connection (it may enable big requests): later calls answer at once. A
+    // title bar's picture is far below the 16 MiB kept as the bound.
+    FMaxRequestBytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        std::uint64_t{xcb_get_maximum_request_length(FConnection)} * 4, std::uint64_t{1} << 24));
     FContext = xcb_generate_id(FConnection);
     const std::uint32_t noExposures = 0;
     xcb_create_gc(FConnection, FContext, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
@@ -121,7 +123,7 @@ void X11PictureWriter::put(std::int32_t left, std::int32_t top, const RgbImage& 
     const std::uint32_t rowsEach =
         std::max<std::uint32_t>(1, (FMaxRequestBytes - HeaderBytes) / rowBytes);
     // An opaque alpha byte for 32-bit windows; 24-bit ones ignore it.
-    std::vector<std::uint32_t> rows;
+    std::vector<std::uint32_t>& rows = FRows;
     for (std::int32_t y = part.top; y < part.bottom;) {
         const auto count = static_cast<std::int32_t>(
             std::min<std::uint32_t>(rowsEach, static_cast<std::uint32_t>(part.bottom - y)));

@@ -4,6 +4,7 @@
 #include "core/controls/RgbImage.h"
 
 #include <cstdint>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -35,5 +36,7 @@ private:
     bool FUsable = false;
     std::uint8_t FDepth = 0;
     std::uint32_t FMaxRequestBytes = 0;
+    // The pixels of a request, kept between pictures so that a second allocates nothing.
+    std::vector<std::uint32_t> FRows;
     xcb_gcontext_t FContext = XCB_NONE;
 };
