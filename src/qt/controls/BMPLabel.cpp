@@ -138,7 +138,6 @@ bool TBitmapLabel::WriteColumns(ColumnSpan columns, const PaintPlan& plan) {
     // Only what a paint would draw as it stands: no resize pending, nothing clipped.
     const std::optional<LabelSize> size = plan.finalSize();
     const bool asPainted = (!size || *size == LabelSize{width(), height()}) &&
-                           columns.right <= strip.width &&
                            QRect(0, 0, strip.width, strip.height).contains(part);
     if (!FScreenWriter || !asPainted || !isVisible()) {
         return false;
