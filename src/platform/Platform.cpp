@@ -9,8 +9,8 @@ bool Platform::drawPicture(WindowHandle, std::int32_t, std::int32_t, const RgbIm
 
 void Platform::watchWindowChanges(std::function<void()>) {}
 
-int Platform::eventDescriptor() const {
-    return -1;
+std::vector<int> Platform::eventDescriptors() const {
+    return {};
 }
 
 void Platform::dispatchEvents() {}

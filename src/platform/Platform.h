@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The system services the clock needs, one implementation per platform: those of a tick
 // (ClockServices) and those of the program's start.
@@ -46,11 +47,13 @@ public:
     // burst of changes may come as one call. Replaces the function given before. A platform
     // that cannot watch never calls it, and the ticks alone keep the strip in place.
     virtual void watchWindowChanges(std::function<void()> changed);
-    // A descriptor the event loop watches for reading where the platform needs one (X11: its
-    // connection to the display); -1 where its reports come through the loop's own messages,
-    // and once the descriptor is of no more use (a broken connection).
-    virtual int eventDescriptor() const;
-    // Reads what has arrived on eventDescriptor() without waiting, and calls the function
+    // The descriptors the event loop watches for reading where the platform needs them (X11:
+    // its connections to the display); none where its reports come through the loop's own
+    // messages. A descriptor of no more use (a broken connection) is left out from then on.
+    // Whoever calls watchWindowChanges with a function watches them and calls
+    // dispatchEvents() whenever one is readable: readings then take only what has arrived.
+    virtual std::vector<int> eventDescriptors() const;
+    // Reads what has arrived on eventDescriptors() without waiting, and calls the function
     // given to watchWindowChanges for what concerns it.
     virtual void dispatchEvents();
 };

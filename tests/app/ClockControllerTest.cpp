@@ -162,8 +162,7 @@ protected:
                 ++reads;
                 return loaded;
             },
-            [] { return std::chrono::system_clock::time_point{} + 300ms; },
-            [this] { return steadyNow; });
+            [this] { return wallNow; }, [this] { return steadyNow; });
         return *controller;
     }
 
@@ -175,6 +174,7 @@ protected:
     ScriptedServices services{log};
     LoadedSettings loaded;
     int reads = 0;
+    std::chrono::system_clock::time_point wallNow = std::chrono::system_clock::time_point{} + 300ms;
     std::chrono::steady_clock::time_point steadyNow{std::chrono::hours(1)};
     std::optional<ClockController> controller;
 };
@@ -193,34 +193,58 @@ TEST_F(ClockControllerTest, StartLoadsTheSettingsAndArmsTheFirstTickAtOnce) {
 TEST_F(ClockControllerTest, APlacingTickAppliesItsOutcomeInOrder) {
     create().tick();
     EXPECT_THAT(take(),
-                ElementsAre("stopTimer", "markPlaced", "caption 01/15(M) 09:05:07 A", "showLabel",
-                            "fitLabel", "bounds 700,54,122,18", "moveLabel 3,4", "showOnTop",
+                ElementsAre("markPlaced", "caption 01/15(M) 09:05:07 A", "showLabel", "fitLabel",
+                            "bounds 700,54,122,18", "moveLabel 3,4", "showOnTop",
                             "restoreForeground " + std::to_string(Editor), "startTimer 710"));
 }
 
 TEST_F(ClockControllerTest, ATooNarrowTitleBarPlacesTheStripHidden) {
     services.window.windowRect.left = 750;
     create().tick();
-    EXPECT_THAT(take(), ElementsAre("stopTimer", "markPlaced", "caption 01/15(M) 09:05:07 A",
-                                    "showLabel", "fitLabel", "bounds 700,54,122,18",
-                                    "moveLabel 3,4", "hide", "startTimer 710"));
+    EXPECT_THAT(take(),
+                ElementsAre("markPlaced", "caption 01/15(M) 09:05:07 A", "showLabel", "fitLabel",
+                            "bounds 700,54,122,18", "moveLabel 3,4", "hide", "startTimer 710"));
 }
 
 TEST_F(ClockControllerTest, WhereTheStripDoesNotBelongItOnlyHides) {
     ClockController& clock = create();
     services.window.foregroundWindow = OwnWindow;
     clock.tick();
-    EXPECT_THAT(take(), ElementsAre("stopTimer", "hide", "startTimer 710"));
+    EXPECT_THAT(take(), ElementsAre("hide", "startTimer 710"));
     services.window.foregroundWindow = Editor;
     services.window.style = 0;
     clock.tick();
-    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710")) << "hidden already";
+    EXPECT_THAT(take(), ElementsAre("startTimer 710")) << "hidden already";
     services.window.style = WindowStyle::Visible | WindowStyle::Caption | WindowStyle::SysMenu;
     clock.tick();
     take();
     services.window.style = 0;
     clock.tick();
-    EXPECT_THAT(take(), ElementsAre("stopTimer", "hide", "startTimer 710"));
+    EXPECT_THAT(take(), ElementsAre("hide", "startTimer 710"));
+}
+
+// Set once a second, the timer would cost more than the tick: it keeps its period while it
+// fires just past each second, and is set again when it wandered or was stopped.
+TEST_F(ClockControllerTest, TheTickTimerIsSetAgainOnlyWhenItLeftItsPhase) {
+    ClockController& clock = create();
+    clock.start();
+    clock.tick();
+    take();
+    const auto second = std::chrono::system_clock::time_point{} + 5s;
+    for (const auto& [into, expected] :
+         {std::pair{10ms, Log{}}, std::pair{28ms, Log{}}, std::pair{45ms, Log{"startTimer 965"}},
+          std::pair{12ms, Log{}}, std::pair{990ms, Log{"startTimer 20"}}}) {
+        wallNow = second + into;
+        clock.tick();
+        EXPECT_EQ(take(), expected) << into.count();
+    }
+
+    wallNow = second + 10ms;
+    clock.mouseDown(MouseButton::Right);
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "popupMenu", "startTimer 1000"))
+        << "on phase, but stopped while the menu was open";
+    clock.tick();
+    EXPECT_THAT(take(), testing::Not(testing::Contains(HasSubstr("Timer"))));
 }
 
 // --- applying only what changed, and following between ticks --------------------------------
@@ -230,37 +254,34 @@ TEST_F(ClockControllerTest, ATickAppliesOnlyWhatChangedSinceTheLastOne) {
     clock.tick();
     take();
     clock.tick();
-    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710")) << "nothing changed";
+    EXPECT_THAT(take(), ElementsAre("startTimer 710")) << "nothing changed";
 
     services.now.second = 8;
     clock.tick();
-    EXPECT_THAT(take(), ElementsAre("stopTimer", "caption 01/15(M) 09:05:08 A", "fitLabel",
-                                    "startTimer 710"))
+    EXPECT_THAT(take(), ElementsAre("caption 01/15(M) 09:05:08 A", "fitLabel", "startTimer 710"))
         << "a new second is a new caption, the strip stays where and as it is";
 
     services.window.windowRect = {110, 60, 910, 660};
     clock.tick();
     EXPECT_THAT(take(),
-                ElementsAre("stopTimer", "bounds 710,64,122,18", "showOnTop",
+                ElementsAre("bounds 710,64,122,18", "showOnTop",
                             "restoreForeground " + std::to_string(Editor), "startTimer 710"));
 
     services.window.foregroundWindow = Editor + 1; // another window at the same place
     clock.tick();
-    EXPECT_THAT(take(),
-                ElementsAre("stopTimer", "showOnTop",
-                            "restoreForeground " + std::to_string(Editor + 1), "startTimer 710"))
+    EXPECT_THAT(take(), ElementsAre("showOnTop", "restoreForeground " + std::to_string(Editor + 1),
+                                    "startTimer 710"))
         << "raised over the new window";
 
     services.window.windowRect.left = 760; // too narrow: hidden once, then left alone
     clock.tick();
-    EXPECT_THAT(take(), ElementsAre("stopTimer", "hide", "startTimer 710"));
+    EXPECT_THAT(take(), ElementsAre("hide", "startTimer 710"));
     clock.tick();
-    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710"));
+    EXPECT_THAT(take(), ElementsAre("startTimer 710"));
     services.window.windowRect.left = 110;
     clock.tick();
-    EXPECT_THAT(take(),
-                ElementsAre("stopTimer", "showOnTop",
-                            "restoreForeground " + std::to_string(Editor + 1), "startTimer 710"));
+    EXPECT_THAT(take(), ElementsAre("showOnTop", "restoreForeground " + std::to_string(Editor + 1),
+                                    "startTimer 710"));
 }
 
 TEST_F(ClockControllerTest, AfterASettingsLoadOrAFailedStepTheWholeOutcomeIsAppliedAgain) {
@@ -278,8 +299,8 @@ TEST_F(ClockControllerTest, AfterASettingsLoadOrAFailedStepTheWholeOutcomeIsAppl
     take();
     clock.tick();
     EXPECT_THAT(take(),
-                ElementsAre("stopTimer", "markPlaced", "caption 01/15(M) 09:05:07 A", "showLabel",
-                            "fitLabel", "bounds 710,64,122,18", "moveLabel 3,4", "showOnTop",
+                ElementsAre("markPlaced", "caption 01/15(M) 09:05:07 A", "showLabel", "fitLabel",
+                            "bounds 710,64,122,18", "moveLabel 3,4", "showOnTop",
                             "restoreForeground " + std::to_string(Editor), "startTimer 710"));
 }
 
@@ -303,7 +324,7 @@ TEST_F(ClockControllerTest, AChangedWindowIsFollowedAtOnceLeavingTheTickTimerAlo
     EXPECT_THAT(take(), ElementsAre("showOnTop", "restoreForeground " + std::to_string(Editor)));
     services.window.restacked = false;
     clock.tick();
-    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710")) << "at rest";
+    EXPECT_THAT(take(), ElementsAre("startTimer 710")) << "at rest";
 
     // A change that moves nothing (the title of the window changed, say) changes nothing.
     services.window.title = u"Notepad - other.txt";
@@ -409,11 +430,10 @@ TEST_F(ClockControllerTest, TheNextTickIsArmedHoweverATickEnds) {
     ClockController& clock = create();
     services.failReading = [] { throw std::runtime_error("window gone"); };
     clock.tick();
-    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710"))
-        << "a failed tick shows nothing";
+    EXPECT_THAT(take(), ElementsAre("startTimer 710")) << "a failed tick shows nothing";
     services.failReading = [] { throw 42; };
     EXPECT_THROW(clock.tick(), int);
-    EXPECT_THAT(take(), ElementsAre("stopTimer", "startTimer 710"));
+    EXPECT_THAT(take(), ElementsAre("startTimer 710"));
 }
 
 TEST_F(ClockControllerTest, OnlyTheRightButtonOpensTheMenuWithTheTimerStoppedMeanwhile) {

@@ -126,10 +126,16 @@ TEST_F(ClockWindowTest, ATickPlacesTheStripLeftOfTheCaptionButtons) {
     EXPECT_EQ(w.pnlDate->geometry(), QRect(0, 0, 122, 18)) << "the panels fill the window";
     EXPECT_EQ(platform.restoredWindows(), std::vector<WindowHandle>{Editor});
     EXPECT_TRUE(w.tmTime->isActive());
-    EXPECT_TRUE(w.tmTime->isSingleShot());
+    EXPECT_FALSE(w.tmTime->isSingleShot());
     EXPECT_EQ(w.tmTime->timerType(), Qt::PreciseTimer);
     EXPECT_GE(w.tmTime->interval(), 700) << "the next tick just after 09:05:08";
     EXPECT_LE(w.tmTime->interval(), 760);
+
+    now = localTime(2024, 1, 15, 9, 5, 8) + std::chrono::milliseconds(10);
+    w.tmTimeTimer();
+    EXPECT_EQ(caption(), u"01/15(M) 09:05:08 A");
+    EXPECT_TRUE(w.tmTime->isActive());
+    EXPECT_EQ(w.tmTime->interval(), 1000) << "on time: from now on once a second";
 }
 
 // The platform's report of a change runs a follow step from the event loop, which moves the

@@ -403,4 +403,20 @@ TEST(NextTickDelay, EveryTickReadsTheNextSecond) {
     }
 }
 
+// A timer that keeps its period from a tick on phase fires again in the next second, past its
+// start; one that wandered (a slewed clock, a late wake-up) is set again.
+TEST(OnTickPhase, KeepsThePeriodOnlyJustPastTheSecond) {
+    using namespace std::chrono;
+    const auto second = system_clock::time_point{sys_days{2024y / January / 15} + 9h + 5min + 7s};
+    for (const auto& [offset, kept] :
+         {std::pair{10ms, true}, std::pair{5ms, true}, std::pair{30ms, true}, std::pair{4ms, false},
+          std::pair{31ms, false}, std::pair{0ms, false}, std::pair{500ms, false},
+          std::pair{999ms, false}}) {
+        EXPECT_EQ(onTickPhase(second + offset), kept) << offset.count();
+        if (kept) {
+            EXPECT_EQ(floor<seconds>(second + offset + TickPeriod), second + 1s);
+        }
+    }
+}
+
 } // namespace

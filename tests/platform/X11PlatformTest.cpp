@@ -39,9 +39,11 @@ protected:
 
     // The X server tells the platform of a change the test made at about the time it answers
     // the test: reads until `done` holds (or a deadline has passed), and gives the last read.
+    // Events are dispatched first, as the program's loop does once it watches the platform.
     template <typename Done> WindowFacts readUntil(Done done) {
         WindowFacts snapshot;
         waitUntil(2s, [&] {
+            platform.dispatchEvents();
             snapshot = read();
             return done(snapshot);
         });
@@ -217,6 +219,7 @@ TEST_F(X11PlatformTest, AReadAsksTheServerOnlyAfterAChange) {
     platform.watchWindowChanges([&] { ++heard; });
     window.setNetName("Renamed");
     XProperty::sync(desktop.connection());
+    EXPECT_EQ(read().title, u"Counted") << "watched, the socket is left to the loop's dispatch";
     EXPECT_TRUE(waitUntil(2s, [&] {
         platform.dispatchEvents();
         return heard > 0;
@@ -298,6 +301,26 @@ protected:
         return id;
     }
 };
+
+// Both connections are watched; a manager that starts is reported as a window change, since
+// its buttons move the strip.
+TEST_F(BareX11PlatformTest, AManagerThatStartsIsReportedAsAWindowChange) {
+    int heard = 0;
+    platform.watchWindowChanges([&] { ++heard; });
+    EXPECT_EQ(platform.eventDescriptors().size(), 2u);
+
+    xcb_connection_t* c = desktop.connection();
+    const xcb_window_t check = makeWindow(-10, -10, 1, 1);
+    XProperty::setText(c, check, desktop.atom("_NET_WM_NAME"), desktop.atom("UTF8_STRING"),
+                       "Openbox");
+    XProperty::setCardinals(c, desktop.root(), desktop.atom("_NET_SUPPORTING_WM_CHECK"),
+                            XCB_ATOM_WINDOW, {check});
+    XProperty::sync(c);
+    EXPECT_TRUE(waitUntil(2s, [&] {
+        platform.dispatchEvents();
+        return heard > 0;
+    }));
+}
 
 TEST_F(BareX11PlatformTest, ActiveWindowThatNoLongerExistsReadsAsGone) {
     const xcb_window_t window = makeWindow(10, 10, 100, 100);

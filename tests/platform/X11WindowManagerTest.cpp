@@ -133,6 +133,20 @@ TEST_F(AnnouncedManagerTest, FollowsTheManagerAndAsksNothingWhileItStays) {
     EXPECT_TRUE(becomes(manager, K::Unknown));
 }
 
+// Watched by a loop, the manager reads its connection only when the loop dispatches.
+TEST_F(AnnouncedManagerTest, WatchedByALoopItReadsItsConnectionOnlyWhenDispatched) {
+    X11WindowManager manager(desktop.display().c_str(), tree.config());
+    manager.setWatchedByLoop(true);
+    ASSERT_GE(manager.eventDescriptor(), 0);
+    EXPECT_FALSE(manager.dispatchEvents()) << "nothing happened yet";
+
+    announce("KWin");
+    EXPECT_EQ(manager.facts().manager, K::Unknown) << "not dispatched yet";
+    EXPECT_TRUE(waitUntil(1s, [&] { return manager.dispatchEvents(); }));
+    EXPECT_EQ(manager.facts().manager, K::KWin);
+    EXPECT_FALSE(manager.dispatchEvents());
+}
+
 TEST(X11WindowManagerTest, WithoutADisplayTheManagerIsUnknown) {
     ConfigTree tree;
     X11WindowManager manager(":99999", tree.config());

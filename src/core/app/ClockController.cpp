@@ -14,15 +14,15 @@ namespace {
 constexpr std::chrono::milliseconds FirstTickDelay{0};
 
 // Runs its step however the scope ends, an escaping exception included.
-class AtScopeEnd {
+template <typename Step> class AtScopeEnd {
 public:
-    explicit AtScopeEnd(std::function<void()> step) : FStep(std::move(step)) {}
+    explicit AtScopeEnd(Step step) : FStep(std::move(step)) {}
     ~AtScopeEnd() { FStep(); }
     AtScopeEnd(const AtScopeEnd&) = delete;
     AtScopeEnd& operator=(const AtScopeEnd&) = delete;
 
 private:
-    std::function<void()> FStep;
+    Step FStep;
 };
 
 // A relative DigitalFile names a file in the program's folder, joined as paths so that the
@@ -66,6 +66,7 @@ fs::path ClockController::settingsFile() const {
 void ClockController::start() {
     LoadSettings();
     FHost.startTickTimer(FirstTickDelay);
+    FTickTimerRunning = true;
 }
 
 void ClockController::LoadSettings() {
@@ -103,8 +104,7 @@ void ClockController::loadGlyphPicture(std::u16string_view digitalFile,
 }
 
 void ClockController::tick() {
-    FHost.stopTickTimer();
-    const AtScopeEnd restart([this] { armNextTick(); });
+    const AtScopeEnd keepTime([this] { armNextTick(); });
     readAndApply();
 }
 
@@ -223,14 +223,25 @@ bool ClockController::hideIfShown(const std::optional<Applied>& was) {
     return true;
 }
 
+// A timer that still fires just past each second is left alone: setting it again every
+// second would cost more than the tick.
 void ClockController::armNextTick() {
-    FHost.startTickTimer(nextTickDelay(FClock()));
+    const auto now = FClock();
+    if (FTickTimerRunning && onTickPhase(now))
+        return;
+    FHost.startTickTimer(nextTickDelay(now));
+    FTickTimerRunning = true;
+}
+
+void ClockController::stopTicks() {
+    FHost.stopTickTimer();
+    FTickTimerRunning = false;
 }
 
 void ClockController::mouseDown(MouseButton button) {
     if (button != MouseButton::Right)
         return;
-    FHost.stopTickTimer();
+    stopTicks();
     MenuCommand chosen = MenuCommand::None;
     {
         FPaused = true;
@@ -268,7 +279,7 @@ void ClockController::settingsCycle() {
     // No tick runs while the settings are edited and reloaded, so the strip never moves meanwhile.
     FHost.hideStrip();
     FApplied.reset();
-    FHost.stopTickTimer();
+    stopTicks();
     {
         FPaused = true;
         const AtScopeEnd resume([this] { FPaused = false; });
@@ -286,7 +297,7 @@ bool ClockController::closeQuery() {
 
 void ClockController::closed() {
     FClosed = true;
-    FHost.stopTickTimer();
+    stopTicks();
     FHost.stopFollowTimer();
 }
 

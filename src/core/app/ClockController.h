@@ -64,8 +64,8 @@ public:
     // Reads the settings, replaces the glyph picture when one is named, and shows what went
     // wrong, all together.
     void LoadSettings();
-    // One tick: the timer is stopped, the platform read, the outcome decided and applied,
-    // and the timer armed for just after the next second, whatever happened.
+    // One tick: the platform read, the outcome decided and applied, and, whatever happened,
+    // the timer set again for just after the next second unless it still fires there.
     void tick();
 
     // The foreground window may have changed, moved, or changed its title or state: a follow
@@ -106,6 +106,7 @@ private:
                     Applied& now);
     bool hideIfShown(const std::optional<Applied>& was);
     void armNextTick();
+    void stopTicks();
     void settingsCycle();
     void loadGlyphPicture(std::u16string_view digitalFile, std::vector<std::u16string>& problems);
     void releaseList();
@@ -129,5 +130,6 @@ private:
     bool FPaused = false;
     bool FClosed = false;
     bool FFollowAsked = false;
+    bool FTickTimerRunning = false;
     std::optional<std::chrono::steady_clock::time_point> FLastFollow;
 };

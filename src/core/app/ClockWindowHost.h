@@ -40,7 +40,8 @@ public:
     // Shows the strip above all windows, making it stay-on-top again if it lost that.
     virtual void showStripOnTop() = 0;
 
-    // --- the window's one-shot timer, which runs ClockController::tick
+    // --- the window's tick timer, which runs ClockController::tick: it fires `delay` after
+    // it starts, then every TickPeriod, until it is stopped or started again
     virtual void stopTickTimer() = 0;
     virtual void startTickTimer(std::chrono::milliseconds delay) = 0;
 

@@ -22,6 +22,9 @@ constexpr std::array<std::u16string_view, 3> FixedTitles = {
 // Past the next second boundary by this much, so that a timer firing a little early or late
 // still reads the new second: the shown seconds never repeat or skip.
 constexpr std::chrono::milliseconds TickMargin{10};
+// How far past the margin a periodic timer may wander (the system clock slewed, a late
+// wake-up) before it is set again.
+constexpr std::chrono::milliseconds TickPhaseSlack{20};
 
 bool contains(std::u16string_view title, std::u16string_view entry) {
     return !entry.empty() && title.find(entry) != std::u16string_view::npos;
@@ -201,4 +204,11 @@ std::chrono::milliseconds nextTickDelay(std::chrono::system_clock::time_point no
     const auto sinceEpoch = now.time_since_epoch();
     const auto intoSecond = sinceEpoch - floor<seconds>(sinceEpoch);
     return ceil<milliseconds>(seconds{1} - intoSecond) + TickMargin;
+}
+
+bool onTickPhase(std::chrono::system_clock::time_point now) {
+    using namespace std::chrono;
+    const auto sinceEpoch = now.time_since_epoch();
+    const auto intoSecond = sinceEpoch - floor<seconds>(sinceEpoch);
+    return intoSecond >= TickMargin / 2 && intoSecond <= TickMargin + TickPhaseSlack;
 }

@@ -16,3 +16,10 @@ std::int32_t readShift(std::u16string_view zureText);
 
 // Delay from `now` to the next tick: a few milliseconds past the next wall-clock second.
 std::chrono::milliseconds nextTickDelay(std::chrono::system_clock::time_point now);
+
+// The tick timer's period once it has fired the first time.
+inline constexpr std::chrono::milliseconds TickPeriod{1000};
+
+// A tick that ran at `now` came that few milliseconds past its second that a timer firing
+// every TickPeriod from then on keeps showing each second as it begins.
+bool onTickPhase(std::chrono::system_clock::time_point now);

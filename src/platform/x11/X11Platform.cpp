@@ -12,8 +12,13 @@ X11Platform::X11Platform(const char* display, std::filesystem::path powerRoot)
 
 void X11Platform::readWindow(WindowFacts& facts) {
     FReader.read(facts);
-    facts.captionButtonsWidth =
-        CaptionButtons::width(FManager.facts(), facts.style, facts.captionY, facts.frameY);
+    const CaptionButtonFacts& manager = FManager.facts();
+    const ButtonsWidthKey key{FManager.factsReadings(), facts.style, facts.captionY, facts.frameY};
+    if (!FButtonsWidth || FButtonsWidth->first != key) {
+        FButtonsWidth.emplace(
+            key, CaptionButtons::width(manager, facts.style, facts.captionY, facts.frameY));
+    }
+    facts.captionButtonsWidth = FButtonsWidth->second;
 }
 
 PowerStatus X11Platform::readPower() {
@@ -71,15 +76,29 @@ bool X11Platform::drawPicture(WindowHandle window, std::int32_t left, std::int32
 }
 
 void X11Platform::watchWindowChanges(std::function<void()> changed) {
-    FReader.watch(std::move(changed));
+    const bool watched = static_cast<bool>(changed);
+    FReader.watch(changed);
+    FReader.setWatchedByLoop(watched);
+    FManager.setWatchedByLoop(watched);
+    FChanged = std::move(changed);
 }
 
-int X11Platform::eventDescriptor() const {
-    return FReader.eventDescriptor();
+std::vector<int> X11Platform::eventDescriptors() const {
+    std::vector<int> descriptors;
+    for (const int descriptor : {FReader.eventDescriptor(), FManager.eventDescriptor()}) {
+        if (descriptor >= 0) {
+            descriptors.push_back(descriptor);
+        }
+    }
+    return descriptors;
 }
 
 void X11Platform::dispatchEvents() {
     FReader.dispatchEvents();
+    // Another manager may draw other buttons: the strip is placed again at once.
+    if (FManager.dispatchEvents() && FChanged) {
+        FChanged();
+    }
 }
 
 std::unique_ptr<Platform> createPlatform() {

@@ -9,7 +9,12 @@
 #include "platform/x11/X11WindowManager.h"
 #include "platform/x11/X11WindowReader.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // The clock's system services on an X11 desktop with an EWMH window manager.
 //
@@ -38,8 +43,8 @@ public:
     bool drawPicture(WindowHandle window, std::int32_t left, std::int32_t top,
                      const RgbImage& picture, const WindowRect& part) override;
     void watchWindowChanges(std::function<void()> changed) override;
-    // The window reader's connection.
-    int eventDescriptor() const override;
+    // The window reader's and the window manager watch's connections.
+    std::vector<int> eventDescriptors() const override;
     void dispatchEvents() override;
 
     bool connected() const { return FReader.connected(); }
@@ -47,6 +52,16 @@ public:
     std::uint64_t roundTrips() const { return FReader.roundTrips(); }
 
 private:
+    // What the caption buttons' width was worked out from: the manager's facts as read for
+    // the nth time, and the window's style and metrics.
+    struct ButtonsWidthKey {
+        std::uint64_t managerReadings = 0;
+        std::uint32_t style = 0;
+        std::int32_t captionY = 0;
+        std::int32_t frameY = 0;
+        bool operator==(const ButtonsWidthKey&) const = default;
+    };
+
     X11WindowReader FReader;
     X11Screen FScreen;
     X11PictureWriter FPictures;
@@ -54,4 +69,6 @@ private:
     SysfsPower FPower;
     LocalZone FZone;
     std::unique_ptr<InstanceLock> FLock;
+    std::function<void()> FChanged;
+    std::optional<std::pair<ButtonsWidthKey, std::optional<std::int32_t>>> FButtonsWidth;
 };

@@ -80,30 +80,48 @@ X11WindowManager::~X11WindowManager() {
     xcb_disconnect(FConnection);
 }
 
+bool X11WindowManager::connected() const {
+    return FRoot != XCB_NONE && xcb_connection_has_error(FConnection) == 0;
+}
+
 const CaptionButtonFacts& X11WindowManager::facts() {
-    if (FRoot == XCB_NONE || xcb_connection_has_error(FConnection) != 0) {
+    if (!connected()) {
         return FFacts;
     }
-    readEvents();
+    takeEvents(FWatchedByLoop ? Source::Queue : Source::Socket);
     if (FStale) {
         reread();
     }
     return FFacts;
 }
 
-// Only what arrived already: reading the queue sends nothing to the server.
-void X11WindowManager::readEvents() {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(FConnection)) {
+int X11WindowManager::eventDescriptor() const {
+    return connected() ? xcb_get_file_descriptor(FConnection) : -1;
+}
+
+bool X11WindowManager::dispatchEvents() {
+    return connected() && takeEvents(Source::Socket);
+}
+
+// Only what arrived already: reading sends nothing to the server. True when an event made
+// the facts stale.
+bool X11WindowManager::takeEvents(Source source) {
+    bool staled = false;
+    while (xcb_generic_event_t* event = source == Source::Socket
+                                            ? xcb_poll_for_event(FConnection)
+                                            : xcb_poll_for_queued_event(FConnection)) {
         if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
             const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             const bool onRoot = notify->window == FRoot &&
                                 (notify->atom == FCheck || notify->atom == FObConfigFile ||
                                  notify->atom == FObTheme);
             const bool renamed = notify->window == FCheckWindow && notify->atom == FNetWmName;
-            FStale = FStale || onRoot || renamed;
+            staled = staled || onRoot || renamed;
         }
         std::free(event);
     }
+    FStale = FStale || staled;
+    return staled;
 }
 
 void X11WindowManager::reread() {
@@ -129,4 +147,5 @@ void X11WindowManager::reread() {
     FCheckWindow = window;
     FStale = false;
     FFacts = FConfig.read(CaptionButtons::identify(name), hints);
+    ++FReadings;
 }

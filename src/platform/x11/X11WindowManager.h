@@ -23,12 +23,26 @@ public:
     // The manager's facts, read again first when a manager started, ended or was replaced, or
     // openbox loaded another configuration, since the last call.
     const CaptionButtonFacts& facts();
+    // Counts the times the facts were read again, so that what is worked out from them can be
+    // kept until they change.
+    std::uint64_t factsReadings() const { return FReadings; }
+
+    // The connection's descriptor for an event loop to watch; -1 when not connected.
+    int eventDescriptor() const;
+    // Takes the events that have arrived, without waiting; true when the manager may have
+    // changed since.
+    bool dispatchEvents();
+    // While an event loop watches eventDescriptor() and calls dispatchEvents() when it is
+    // readable, facts() takes only the events the connection has read already.
+    void setWatchedByLoop(bool watched) { FWatchedByLoop = watched; }
 
     // Times this object has waited for the X server since it was made.
     std::uint64_t roundTrips() const { return FRoundTrips; }
 
 private:
-    void readEvents();
+    bool connected() const;
+    enum class Source { Socket, Queue };
+    bool takeEvents(Source source);
     void reread();
 
     xcb_connection_t* FConnection = nullptr;
@@ -40,6 +54,8 @@ private:
     xcb_atom_t FObConfigFile = XCB_NONE;
     xcb_atom_t FObTheme = XCB_NONE;
     bool FStale = true;
+    bool FWatchedByLoop = false;
+    std::uint64_t FReadings = 0;
     WindowManagerConfig FConfig;
     CaptionButtonFacts FFacts;
     std::uint64_t FRoundTrips = 0;

@@ -141,7 +141,7 @@ void X11WindowReader::read(WindowFacts& facts) {
         facts.restacked = false;
         return;
     }
-    takeEvents(Source::Socket);
+    takeEvents(FWatchedByLoop ? Source::Queue : Source::Socket);
     if (!FLastHolds) {
         readFresh(FLast);
         FLastHolds = true;

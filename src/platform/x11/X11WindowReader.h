@@ -35,6 +35,10 @@ public:
     // From now on `changed` is called for each batch of events that may change what read()
     // gives, from dispatchEvents(), from read() and from takeQueuedEvents().
     void watch(std::function<void()> changed) { FChanged = std::move(changed); }
+    // While an event loop watches eventDescriptor() and calls dispatchEvents() when it is
+    // readable, read() takes only the events the connection has read already: a read at rest
+    // then makes no system call.
+    void setWatchedByLoop(bool watched) { FWatchedByLoop = watched; }
     // The connection's descriptor for an event loop to watch; -1 when not connected.
     int eventDescriptor() const;
     // Takes the events that have arrived on the connection, without waiting.
@@ -73,6 +77,7 @@ private:
     std::uint64_t FRoundTrips = 0;
 
     std::function<void()> FChanged;
+    bool FWatchedByLoop = false;
     // What the last read found, and whether it still holds.
     WindowFacts FLast;
     bool FLastHolds = false;

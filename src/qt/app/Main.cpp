@@ -2,6 +2,7 @@
 
 #include "core/app/AppIdentity.h"
 #include "core/app/StripPicture.h"
+#include "core/app/Tick.h"
 #include "core/controls/GlyphStrip.h"
 #include "platform/Platform.h"
 #include "qt/app/DevicePictureView.h"
@@ -84,18 +85,24 @@ void TfmHovra::WatchWindowChanges() {
     FFollowTimer->setTimerType(Qt::PreciseTimer);
     connect(FFollowTimer, &QTimer::timeout, this, [this] { FController.follow(); });
     FPlatform.watchWindowChanges([this] { FController.windowChanged(); });
-    if (const int descriptor = FPlatform.eventDescriptor(); descriptor >= 0) {
-        FPlatformEvents = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
-        connect(FPlatformEvents, &QSocketNotifier::activated, this, [this] {
-            FPlatform.dispatchEvents();
-            // A broken connection stays readable for ever: no longer watched, the ticks go on.
-            if (FPlatform.eventDescriptor() < 0) {
-                FPlatformEvents->setEnabled(false);
-            }
-        });
+    for (const int descriptor : FPlatform.eventDescriptors()) {
+        auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &TfmHovra::DispatchPlatformEvents);
+        FPlatformEvents.push_back(notifier);
     }
-    // Whatever the platform read before the loop watched its descriptor.
+    // Whatever the platform read before the loop watched its descriptors.
     FPlatform.dispatchEvents();
+}
+
+void TfmHovra::DispatchPlatformEvents() {
+    FPlatform.dispatchEvents();
+    // A broken connection stays readable for ever: no longer watched, the ticks go on.
+    const std::vector<int> live = FPlatform.eventDescriptors();
+    for (QSocketNotifier* notifier : FPlatformEvents) {
+        if (std::find(live.begin(), live.end(), notifier->socket()) == live.end()) {
+            notifier->setEnabled(false);
+        }
+    }
 }
 
 void TfmHovra::CreateComponents() {
@@ -133,7 +140,6 @@ void TfmHovra::CreateComponents() {
 
     tmTime = new QTimer(this);
     tmTime->setObjectName(QStringLiteral("tmTime"));
-    tmTime->setSingleShot(true);
     tmTime->setTimerType(Qt::PreciseTimer);
     connect(tmTime, &QTimer::timeout, this, &TfmHovra::tmTimeTimer);
 }
@@ -194,6 +200,10 @@ void TfmHovra::LoadSettings() {
 }
 
 void TfmHovra::tmTimeTimer() {
+    // From its first firing on, once a second; the tick may set it again.
+    if (tmTime->intervalAsDuration() != TickPeriod) {
+        tmTime->setInterval(TickPeriod);
+    }
     FController.tick();
 }
 

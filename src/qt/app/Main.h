@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class Platform;
 class QAction;
@@ -91,6 +92,7 @@ private:
     void CreateMenu();
     void CreateDevicePicture();
     void WatchWindowChanges();
+    void DispatchPlatformEvents();
     RgbImage DevicePicture() const;
 
     // ClockWindowHost
@@ -126,6 +128,6 @@ private:
     QWidget* FPicture = nullptr;
     // Runs the controller's follow steps; the notifier reads the platform's events.
     QTimer* FFollowTimer = nullptr;
-    QSocketNotifier* FPlatformEvents = nullptr;
+    std::vector<QSocketNotifier*> FPlatformEvents;
     ClockController FController;
 };

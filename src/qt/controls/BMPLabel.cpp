@@ -226,10 +226,7 @@ PaintPlan TBitmapLabel::Plan() const {
 }
 
 void TBitmapLabel::FitToCaption() {
-    const PaintPlan plan = Plan();
-    if (plan.resizeAfter) {
-        resize(plan.resizeAfter->width, plan.resizeAfter->height);
-    }
+    TakeSize(Plan().resizeAfter);
 }
 
 void TBitmapLabel::TakeSize(const std::optional<LabelSize>& size) {

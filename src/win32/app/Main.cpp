@@ -5,6 +5,7 @@
 #include "core/app/AppIdentity.h"
 #include "core/app/ClockDesign.h"
 #include "core/app/ClockMenu.h"
+#include "core/app/Tick.h"
 #include "core/controls/GlyphStrip.h"
 #include "platform/Platform.h"
 #include "win32/app/Resources.h"
@@ -127,6 +128,10 @@ LRESULT TfmHovra::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TfmHovra::tmTimeTimer() {
+    // From its first firing on, once a second; the tick may set it again.
+    if (FTickInterval != TickPeriod) {
+        startTickTimer(TickPeriod);
+    }
     FController.tick();
 }
 
@@ -223,6 +228,7 @@ void TfmHovra::startTickTimer(std::chrono::milliseconds delay) {
     const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(
         delay.count(), USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     SetTimer(Handle(), tmTime, static_cast<UINT>(milliseconds), nullptr);
+    FTickInterval = delay;
 }
 
 void TfmHovra::stopFollowTimer() {

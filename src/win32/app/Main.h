@@ -78,6 +78,7 @@ private:
 
     Platform& FPlatform;
     ClockController FController;
+    std::chrono::milliseconds FTickInterval{0}; // what the tick timer was last set to
     // Problems of settings loads waiting to be shown once the running handler has returned.
     std::u16string FPendingProblems;
 };
