@@ -245,7 +245,7 @@ TEST_F(ClockSoakTest, WithSecondsEachTickRepaintsTheLabelOnce) {
 }
 
 // Over a few real seconds: every timer event the program receives is one tick, and the tick
-// timer is the window's only running timer, a precise single shot.
+// timer is the window's only running timer, a precise one that repeats.
 TEST_F(ClockSoakTest, OnePreciseTimerWakeUpPerTick) {
     window = std::make_unique<TfmHovra>(
         steady, [this] { return settings; }, [] { return Clock::now(); });
@@ -263,7 +263,7 @@ TEST_F(ClockSoakTest, OnePreciseTimerWakeUpPerTick) {
     EXPECT_GE(ticks, 2);
     EXPECT_EQ(timerEvents.events, ticks + 1); // the ticks and the end of the wait
     EXPECT_EQ(window->tmTime->timerType(), Qt::PreciseTimer);
-    EXPECT_TRUE(window->tmTime->isSingleShot());
+    EXPECT_FALSE(window->tmTime->isSingleShot());
     int running = 0;
     for (const QTimer* timer : window->findChildren<QTimer*>())
         running += timer->isActive() ? 1 : 0;

@@ -134,7 +134,8 @@ void ClockController::follow() {
 bool ClockController::readAndApply() {
     try {
         const TickSnapshot& snapshot = readSnapshot();
-        return applyOutcome(decideTick(snapshot), snapshot.restacked);
+        decideTick(snapshot, FOutcome);
+        return applyOutcome(FOutcome, snapshot.restacked);
     } catch (const std::exception&) {
         // A step that fails shows nothing new; the next one tries again.
         return true;
@@ -175,9 +176,11 @@ bool ClockController::applyPlace(const TickOutcome& outcome, const std::optional
     const bool known = was.has_value();
     if (!known || !was->placed)
         FHost.markPlaced();
-    const bool newCaption = !known || was->caption != outcome.caption;
-    if (newCaption)
+    const bool newCaption = !known || FAppliedCaption != outcome.caption;
+    if (newCaption) {
+        FAppliedCaption = outcome.caption;
         FHost.setLabelCaption(outcome.caption);
+    }
     if (!known || !was->placed)
         FHost.showLabel();
     if (newCaption)
@@ -191,7 +194,6 @@ bool ClockController::applyPlace(const TickOutcome& outcome, const std::optional
     if (labelMoved)
         FHost.moveLabel(outcome.labelLeft, outcome.labelTop);
     now.placed = true;
-    now.caption = outcome.caption;
     now.left = outcome.left;
     now.top = outcome.top;
     now.width = outcome.width;

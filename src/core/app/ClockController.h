@@ -89,11 +89,11 @@ public:
     void closed();
 
 private:
-    // What was last applied to the window, so that only what differs is applied again.
+    // What was last applied to the window, so that only what differs is applied again; the
+    // caption is FAppliedCaption.
     struct Applied {
         bool placed = false;
         bool shown = false;
-        std::u16string caption;
         std::int32_t left = 0, top = 0, width = 0, height = 0;
         std::int32_t labelLeft = 0, labelTop = 0;
         WindowHandle foreground = kNoWindow;
@@ -126,6 +126,8 @@ private:
     // Unknown (nothing is taken for granted) until the first outcome and after each settings
     // load, and after a step that failed midway.
     std::optional<Applied> FApplied;
+    std::u16string FAppliedCaption; // meaningful while FApplied holds
+    TickOutcome FOutcome;           // kept between ticks so that its caption buffer is reused
     // The menu or the settings dialog is open: no follow step runs.
     bool FPaused = false;
     bool FClosed = false;

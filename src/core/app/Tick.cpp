@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -91,13 +92,17 @@ StripRows stripRows(std::int32_t captionY, std::int32_t labelHeight) {
     return {wrap32(height), wrap32((rule - height) / 2)};
 }
 
-std::u16string captionOf(const TickSnapshot& snapshot, const ClockSettings& settings) {
+// Built in place, so that a caption of the same length as the last one takes no allocation.
+void composeCaption(const TickSnapshot& snapshot, const ClockSettings& settings,
+                    std::u16string& caption) {
     const PowerStatus& power = snapshot.power;
-    return DisplayPattern::dateText(settings, snapshot.now) +
-           DisplayPattern::weekdayText(settings, snapshot.now) +
-           DisplayPattern::timeText(settings, snapshot.now) + u' ' +
-           PowerText(power.acLineStatus, power.batteryPercent, power.batteryLifeTime,
-                     power.batteryFullLifeTime);
+    caption.clear();
+    DisplayPattern::appendFormatted(caption, DisplayPattern::datePattern(settings), snapshot.now);
+    DisplayPattern::appendWeekday(caption, settings, snapshot.now);
+    DisplayPattern::appendFormatted(caption, DisplayPattern::timePattern(settings), snapshot.now);
+    caption += u' ';
+    caption += PowerText(power.acLineStatus, power.batteryPercent, power.batteryLifeTime,
+                         power.batteryFullLifeTime);
 }
 
 // Where the title bar holds the strip: the x its right edge stands at before the shift, the
@@ -181,17 +186,24 @@ void placeStrip(const TickSnapshot& snapshot, TickOutcome& outcome) {
 
 } // namespace
 
-TickOutcome decideTick(const TickSnapshot& snapshot) {
+void decideTick(const TickSnapshot& snapshot, TickOutcome& outcome) {
     static const ClockSettings defaults;
     const ClockSettings& settings = snapshot.settings ? *snapshot.settings : defaults;
 
-    TickOutcome outcome;
+    std::u16string caption = std::move(outcome.caption);
+    outcome = TickOutcome{};
     if (snapshot.foregroundWindow == snapshot.ownWindow || !belongsOver(snapshot, settings)) {
-        return outcome;
+        return;
     }
     outcome.verdict = Verdict::Place;
-    outcome.caption = captionOf(snapshot, settings);
+    composeCaption(snapshot, settings, caption);
+    outcome.caption = std::move(caption);
     placeStrip(snapshot, outcome);
+}
+
+TickOutcome decideTick(const TickSnapshot& snapshot) {
+    TickOutcome outcome;
+    decideTick(snapshot, outcome);
     return outcome;
 }
 

@@ -9,6 +9,8 @@
 
 // The whole decision of one tick, from one snapshot.
 TickOutcome decideTick(const TickSnapshot& snapshot);
+// The same into `outcome`, whose caption's storage is reused.
+void decideTick(const TickSnapshot& snapshot, TickOutcome& outcome);
 
 // The shift of the strip to the left in pixels, from the settings' ZureText: a signed 32-bit
 // integer, 0 when the text is none. Read once when the settings load, not every tick.

@@ -1,27 +1,32 @@
 #include "core/settings/DisplayPattern.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace DisplayPattern {
 
 namespace {
 
+// At least `digits` digits, zeros in front, and a minus sign before them when negative.
 void appendPadded(std::u16string& text, int value, std::size_t digits) {
-    std::u16string number;
+    char16_t reversed[16];
+    std::size_t length = 0;
     const bool negative = value < 0;
     unsigned magnitude =
         negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do {
-        number += static_cast<char16_t>(u'0' + magnitude % 10);
+        reversed[length++] = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    while (number.size() < digits) {
-        number += u'0';
+    while (length < digits && length < std::size(reversed) - 1) {
+        reversed[length++] = u'0';
     }
     if (negative) {
-        number += u'-';
+        reversed[length++] = u'-';
     }
-    text.append(number.rbegin(), number.rend());
+    while (length > 0) {
+        text += reversed[--length];
+    }
 }
 
 struct Field {
@@ -36,32 +41,23 @@ constexpr Field Fields[] = {
 
 } // namespace
 
-std::u16string datePattern(const ClockSettings& settings) {
-    std::u16string pattern;
+std::u16string_view datePattern(const ClockSettings& settings) {
     if (settings.YYYYDisp) {
-        pattern += u"yyyy/";
+        return settings.MMDDDisp ? u"yyyy/mm/dd" : u"yyyy/";
     }
-    if (settings.MMDDDisp) {
-        pattern += u"mm/dd";
-    }
-    return pattern;
+    return settings.MMDDDisp ? u"mm/dd" : u"";
 }
 
-std::u16string timePattern(const ClockSettings& settings) {
-    std::u16string pattern;
-    if (!datePattern(settings).empty()) {
-        pattern += u' ';
-    }
-    pattern += u"hh:nn";
+std::u16string_view timePattern(const ClockSettings& settings) {
+    const bool afterDate = !datePattern(settings).empty();
     if (settings.SecDisp) {
-        pattern += u":ss";
+        return afterDate ? u" hh:nn:ss" : u"hh:nn:ss";
     }
-    return pattern;
+    return afterDate ? u" hh:nn" : u"hh:nn";
 }
 
-std::u16string format(std::u16string_view pattern, const LocalTime& time,
-                      std::u16string_view dateSeparator, std::u16string_view timeSeparator) {
-    std::u16string text;
+void appendFormatted(std::u16string& text, std::u16string_view pattern, const LocalTime& time,
+                     std::u16string_view dateSeparator, std::u16string_view timeSeparator) {
     while (!pattern.empty()) {
         const auto field = std::find_if(std::begin(Fields), std::end(Fields), [&](const Field& f) {
             return pattern.starts_with(f.letters);
@@ -80,6 +76,12 @@ std::u16string format(std::u16string_view pattern, const LocalTime& time,
         }
         pattern.remove_prefix(1);
     }
+}
+
+std::u16string format(std::u16string_view pattern, const LocalTime& time,
+                      std::u16string_view dateSeparator, std::u16string_view timeSeparator) {
+    std::u16string text;
+    appendFormatted(text, pattern, time, dateSeparator, timeSeparator);
     return text;
 }
 
@@ -88,12 +90,20 @@ std::u16string dateText(const ClockSettings& settings, const LocalTime& time,
     return format(datePattern(settings), time, dateSeparator, DefaultTimeSeparator);
 }
 
-std::u16string weekdayText(const ClockSettings& settings, const LocalTime& time) {
+void appendWeekday(std::u16string& text, const ClockSettings& settings, const LocalTime& time) {
     if (!settings.WeekDisp || time.dayOfWeek < 1 ||
         time.dayOfWeek > static_cast<int>(WeekdayLetters.size())) {
-        return {};
+        return;
     }
-    return std::u16string{u'(', WeekdayLetters[static_cast<std::size_t>(time.dayOfWeek - 1)], u')'};
+    text += u'(';
+    text += WeekdayLetters[static_cast<std::size_t>(time.dayOfWeek - 1)];
+    text += u')';
+}
+
+std::u16string weekdayText(const ClockSettings& settings, const LocalTime& time) {
+    std::u16string text;
+    appendWeekday(text, settings, time);
+    return text;
 }
 
 std::u16string timeText(const ClockSettings& settings, const LocalTime& time,

@@ -20,14 +20,18 @@ inline constexpr std::u16string_view DefaultTimeSeparator = u":";
 inline constexpr std::u16string_view WeekdayLetters = u"SMTWtFs";
 
 // "yyyy/" when the year is shown, then "mm/dd" when month and day are; empty when both are off.
-std::u16string datePattern(const ClockSettings& settings);
+std::u16string_view datePattern(const ClockSettings& settings);
 
 // A blank when the date pattern is not empty, then "hh:nn", then ":ss" when seconds are shown.
-std::u16string timePattern(const ClockSettings& settings);
+std::u16string_view timePattern(const ClockSettings& settings);
 
 std::u16string format(std::u16string_view pattern, const LocalTime& time,
                       std::u16string_view dateSeparator = DefaultDateSeparator,
                       std::u16string_view timeSeparator = DefaultTimeSeparator);
+// The same, appended to `text`.
+void appendFormatted(std::u16string& text, std::u16string_view pattern, const LocalTime& time,
+                     std::u16string_view dateSeparator = DefaultDateSeparator,
+                     std::u16string_view timeSeparator = DefaultTimeSeparator);
 
 // The formatted date pattern; empty when no part of the date is shown.
 std::u16string dateText(const ClockSettings& settings, const LocalTime& time,
@@ -35,6 +39,8 @@ std::u16string dateText(const ClockSettings& settings, const LocalTime& time,
 
 // "(M)" and the like when the weekday is shown, else empty. Independent of the date switches.
 std::u16string weekdayText(const ClockSettings& settings, const LocalTime& time);
+// The same, appended to `text`.
+void appendWeekday(std::u16string& text, const ClockSettings& settings, const LocalTime& time);
 
 // The formatted time pattern.
 std::u16string timeText(const ClockSettings& settings, const LocalTime& time,
