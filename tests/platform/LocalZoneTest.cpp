@@ -241,6 +241,26 @@ TEST_F(LocalZoneTest, SeesAChangedZoneFileAtTheNextCallAndOnlyThen) {
     }
 }
 
+// Watched by the program's event loop, the zone reads no file event itself: a change counts
+// once the loop has dispatched it.
+TEST_F(LocalZoneTest, WatchedByALoopAChangeCountsOnceDispatched) {
+    const fs::path file = folder / "localtime";
+    install("UTC", file);
+    tz.set((":" + file.string()).c_str());
+    zone.setWatchedByLoop(true);
+    ASSERT_GE(zone.eventDescriptor(), 0);
+    EXPECT_EQ(hourAtMonday(), 9);
+    EXPECT_FALSE(zone.dispatchEvents()) << "nothing changed";
+
+    install("Asia/Tokyo", file);
+    EXPECT_EQ(hourAtMonday(), 9) << "not dispatched yet";
+    EXPECT_TRUE(zone.dispatchEvents());
+    EXPECT_EQ(hourAtMonday(), 18);
+    const std::uint64_t checks = zone.fullChecks();
+    EXPECT_EQ(hourAtMonday(), 18);
+    EXPECT_EQ(zone.fullChecks(), checks);
+}
+
 // Other threads of the program read the environment at any time, so the zone is read again
 // without writing it: here the environment lies in read-only memory, where any write to it
 // ends the process.

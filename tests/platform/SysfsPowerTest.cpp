@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,23 +129,32 @@ INSTANTIATE_TEST_SUITE_P(
              {{"BAT0", {{"type", "Battery"}, {"status", "Charging"}, {"capacity", "130"}}}},
              {1, 100, Unknown, Unknown}}));
 
-// One object read before and after the folders change on disk, as the clock reads it each second.
+// One object read before and after the folders change on disk, as the clock reads it each
+// second. What was there is read anew each time; a new supply counts once the folder is listed
+// again, within the listing interval.
 struct Change {
     const char* what;
     std::function<void(PowerTree&)> before;
     PowerStatus first;
     std::function<void(PowerTree&)> change;
     PowerStatus second;
+    bool atOnce = true; // false: seen at the next listing
 };
 
 class SysfsPowerChanges : public ::testing::TestWithParam<Change> {};
 
-TEST_P(SysfsPowerChanges, NextReadSeesTheChange) {
+TEST_P(SysfsPowerChanges, TheChangeCountsAtTheNextReadOrListing) {
     PowerTree tree;
     GetParam().before(tree);
-    SysfsPower power(tree.root());
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    SysfsPower power(tree.root(), [&] { return now; });
     EXPECT_EQ(power.read(), GetParam().first) << GetParam().what;
+    now += SysfsPower::ListInterval - std::chrono::milliseconds(1);
     GetParam().change(tree);
+    if (!GetParam().atOnce) {
+        EXPECT_EQ(power.read(), GetParam().first) << GetParam().what << ", not listed yet";
+        now += std::chrono::milliseconds(1);
+    }
     EXPECT_EQ(power.read(), GetParam().second) << GetParam().what;
     EXPECT_EQ(power.read(), GetParam().second) << GetParam().what << ", read again";
 }
@@ -160,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                              [](PowerTree& t) { t.add("BAT0", Discharging); },
                              OnBattery,
                              [](PowerTree& t) { t.add("AC", Mains); },
-                             {1, 60, Unknown, Unknown}},
+                             {1, 60, Unknown, Unknown},
+                             false},
                       Change{"battery removed",
                              [](PowerTree& t) {
                                  t.add("AC", Mains);
@@ -178,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {1, 79, Unknown, Unknown}},
                       Change{"folder missing at first, made later",
                              [](PowerTree& t) { t.removeRoot(); }, PowerStatus{},
-                             [](PowerTree& t) { t.add("BAT0", Charging); }, OnCharge},
+                             [](PowerTree& t) { t.add("BAT0", Charging); }, OnCharge, false},
                       Change{"folder removed", [](PowerTree& t) { t.add("BAT0", Discharging); },
                              OnBattery, [](PowerTree& t) { t.removeRoot(); }, PowerStatus{}},
                       Change{"folder removed and made again under the same name",

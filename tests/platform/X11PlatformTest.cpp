@@ -307,7 +307,7 @@ protected:
 TEST_F(BareX11PlatformTest, AManagerThatStartsIsReportedAsAWindowChange) {
     int heard = 0;
     platform.watchWindowChanges([&] { ++heard; });
-    EXPECT_EQ(platform.eventDescriptors().size(), 2u);
+    EXPECT_EQ(platform.eventDescriptors().size(), 3u) << "two connections and the zone watch";
 
     xcb_connection_t* c = desktop.connection();
     const xcb_window_t check = makeWindow(-10, -10, 1, 1);

@@ -18,9 +18,18 @@
 // writing the environment races the other threads of the program that read it.
 class LocalZone {
 public:
-    // `when` on the local wall clock. Costs a look at TZ and one read of pending file events
-    // when nothing changed. One thread at a time.
+    // `when` on the local wall clock. Costs a look at TZ and, unless an event loop watches the
+    // file events, one read of them when nothing changed. One thread at a time.
     LocalTime toLocalTime(std::chrono::system_clock::time_point when);
+
+    // The zone file watch's descriptor for an event loop to watch; -1 without one.
+    int eventDescriptor() const { return FWatch.descriptor(); }
+    // Takes what arrived on it, without waiting; true when the zone may have changed, which
+    // the next toLocalTime() then reads.
+    bool dispatchEvents() { return FWatch.dispatchEvents(); }
+    // While an event loop watches eventDescriptor() and calls dispatchEvents() when it is
+    // readable, toLocalTime() makes no system call at rest.
+    void setWatchedByLoop(bool watched) { FWatch.setWatchedByLoop(watched); }
 
     // How often the zone file's identity was checked: only when TZ changed, the file may have
     // changed, or its folders cannot be watched.

@@ -170,7 +170,8 @@ void fillTimes(const Battery& b, PowerStatus& status) {
 
 } // namespace
 
-SysfsPower::SysfsPower(fs::path root) : FRoot(std::move(root)) {}
+SysfsPower::SysfsPower(fs::path root, SteadyClock clock)
+    : FRoot(std::move(root)), FClock(std::move(clock)) {}
 
 // Lists the kept folder into FNames; false when there is no folder to list or it lists
 // nothing at all (a live folder lists at least "." and "..").
@@ -199,25 +200,40 @@ bool SysfsPower::listKeptFolder() {
 // nothing through the kept handle: only then is the path looked up again, so a read at rest
 // costs no path walk.
 void SysfsPower::listSupplies() {
-    if (listKeptFolder()) {
-        return;
-    }
-    FFolder.reset(::opendir(FRoot.c_str()));
+    FListedAt = FClock();
     if (!listKeptFolder()) {
-        FNames.clear();
+        FFolder.reset(::opendir(FRoot.c_str()));
+        if (!listKeptFolder()) {
+            FNames.clear();
+        }
     }
+    std::sort(FNames.begin(), FNames.end());
 }
 
 PowerStatus SysfsPower::read() {
-    listSupplies();
-    std::sort(FNames.begin(), FNames.end());
+    if (!FListedAt || FClock() - *FListedAt >= ListInterval) {
+        listSupplies();
+    }
+    PowerStatus status;
+    if (!readSupplies(status)) {
+        listSupplies();
+        status = PowerStatus{};
+        readSupplies(status);
+    }
+    return status;
+}
 
+// False when a listed supply has gone: the folder must be listed again.
+bool SysfsPower::readSupplies(PowerStatus& status) {
     bool anyExternal = false;
     bool externalOnline = false;
     std::optional<Battery> battery;
     for (const std::string& name : FNames) {
         const Descriptor supply(
             ::openat(::dirfd(FFolder.get()), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!supply && errno == ENOENT) {
+            return false;
+        }
         if (!supply || !powersSystem(supply.get())) {
             continue;
         }
@@ -233,7 +249,6 @@ PowerStatus SysfsPower::read() {
         }
     }
 
-    PowerStatus status;
     if (anyExternal) {
         status.acLineStatus = externalOnline ? 1 : 0;
     } else if (battery) {
@@ -243,5 +258,5 @@ PowerStatus SysfsPower::read() {
         status.batteryPercent = percentOf(*battery);
         fillTimes(*battery, status);
     }
-    return status;
+    return true;
 }

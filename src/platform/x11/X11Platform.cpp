@@ -80,12 +80,14 @@ void X11Platform::watchWindowChanges(std::function<void()> changed) {
     FReader.watch(changed);
     FReader.setWatchedByLoop(watched);
     FManager.setWatchedByLoop(watched);
+    FZone.setWatchedByLoop(watched);
     FChanged = std::move(changed);
 }
 
 std::vector<int> X11Platform::eventDescriptors() const {
     std::vector<int> descriptors;
-    for (const int descriptor : {FReader.eventDescriptor(), FManager.eventDescriptor()}) {
+    for (const int descriptor :
+         {FReader.eventDescriptor(), FManager.eventDescriptor(), FZone.eventDescriptor()}) {
         if (descriptor >= 0) {
             descriptors.push_back(descriptor);
         }
@@ -95,8 +97,11 @@ std::vector<int> X11Platform::eventDescriptors() const {
 
 void X11Platform::dispatchEvents() {
     FReader.dispatchEvents();
-    // Another manager may draw other buttons: the strip is placed again at once.
-    if (FManager.dispatchEvents() && FChanged) {
+    // Another manager may draw other buttons, another zone shows another time: the strip is
+    // decided again at once.
+    const bool managerChanged = FManager.dispatchEvents();
+    const bool zoneChanged = FZone.dispatchEvents();
+    if ((managerChanged || zoneChanged) && FChanged) {
         FChanged();
     }
 }

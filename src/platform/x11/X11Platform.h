@@ -43,7 +43,8 @@ public:
     bool drawPicture(WindowHandle window, std::int32_t left, std::int32_t top,
                      const RgbImage& picture, const WindowRect& part) override;
     void watchWindowChanges(std::function<void()> changed) override;
-    // The window reader's and the window manager watch's connections.
+    // The window reader's and the window manager watch's connections, and the time zone's
+    // file watch.
     std::vector<int> eventDescriptors() const override;
     void dispatchEvents() override;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,7 @@ ZoneFileWatch::~ZoneFileWatch() {
 
 void ZoneFileWatch::follow(const std::string& path) {
     clear();
+    FPending = false;
     FComplete = FInotify >= 0;
     if (!FComplete || path.empty()) {
         return;
@@ -75,6 +77,19 @@ bool ZoneFileWatch::changed() {
     if (FFolders.empty()) {
         return false;
     }
+    if (!FWatchedByLoop) {
+        takeEvents();
+    }
+    return std::exchange(FPending, false);
+}
+
+bool ZoneFileWatch::dispatchEvents() {
+    return FComplete && !FFolders.empty() && takeEvents();
+}
+
+// Reads the pending events without waiting; true, and the change kept for changed(), when one
+// concerns the file. A failing read counts as a change, so nothing is ever missed.
+bool ZoneFileWatch::takeEvents() {
     bool any = false;
     alignas(inotify_event) char buffer[4096];
     for (;;) {
@@ -83,7 +98,8 @@ bool ZoneFileWatch::changed() {
             continue;
         }
         if (got <= 0) {
-            return any || got == 0 || errno != EAGAIN;
+            any = any || got == 0 || errno != EAGAIN;
+            break;
         }
         for (std::size_t at = 0; at + sizeof(inotify_event) <= static_cast<std::size_t>(got);) {
             inotify_event event{};
@@ -93,6 +109,8 @@ bool ZoneFileWatch::changed() {
             at += sizeof event + event.len;
         }
     }
+    FPending = FPending || any;
+    return any;
 }
 
 void ZoneFileWatch::clear() {

@@ -22,10 +22,20 @@ public:
     void follow(const std::string& path);
 
     // Whether anything that leads to the file changed since the last call (always true while
-    // the watch is incomplete). Reads the pending events: one read call when nothing happened.
+    // the watch is incomplete). Reads the pending events: one read call when nothing happened,
+    // none while an event loop watches the descriptor.
     bool changed();
 
     bool complete() const { return FComplete; }
+
+    // The inotify descriptor for an event loop to watch; -1 without inotify.
+    int descriptor() const { return FInotify; }
+    // Takes the pending events, without waiting; true when one concerns the file, which the
+    // next changed() reports too.
+    bool dispatchEvents();
+    // While an event loop watches descriptor() and calls dispatchEvents() when it is readable,
+    // changed() reads nothing itself.
+    void setWatchedByLoop(bool watched) { FWatchedByLoop = watched; }
 
 private:
     struct Folder {
@@ -36,8 +46,11 @@ private:
     void clear();
     bool watchEntry(const std::string& path);
     bool concerns(int descriptor, std::uint32_t mask, const char* name) const;
+    bool takeEvents();
 
     int FInotify = -1;
     bool FComplete = false;
+    bool FWatchedByLoop = false;
+    bool FPending = false; // a change taken from the descriptor, not yet reported by changed()
     std::vector<Folder> FFolders;
 };
