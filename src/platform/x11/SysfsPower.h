@@ -20,8 +20,8 @@
 // are opened relative to it, without walking the full path each time. The known supplies'
 // attributes are read every time; the folder is listed again from the kept handle only every
 // ListInterval (listing a folder of the kernel's costs more than the rest of a tick at rest),
-// and at once when a known supply has gone. So a supply removed counts at the next read, one
-// plugged in within ListInterval.
+// and at once when a known supply has gone. So a supply removed and a charger plugged into a
+// known supply count at the next read, a new supply within ListInterval.
 class SysfsPower {
 public:
     using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;

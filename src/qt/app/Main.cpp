@@ -138,10 +138,10 @@ void TfmHovra::CreateComponents() {
             [this](Qt::MouseButton button, QPoint) { pnlDateMouseDown(button); });
     connect(bmplblDateTime, &TBitmapLabel::DblClick, this, &TfmHovra::pnlDateDblClick);
 
-    tmTime = new QTimer(this);
+    tmTime = new TTimer(this);
     tmTime->setObjectName(QStringLiteral("tmTime"));
     tmTime->setTimerType(Qt::PreciseTimer);
-    connect(tmTime, &QTimer::timeout, this, &TfmHovra::tmTimeTimer);
+    tmTime->OnTimer = [this] { tmTimeTimer(); };
 }
 
 void TfmHovra::CreateDevicePicture() {

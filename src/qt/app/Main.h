@@ -6,6 +6,7 @@
 #include "core/settings/ClockSettings.h"
 
 #include "core/controls/RgbImage.h"
+#include "qt/app/Timer.h"
 
 #include <QString>
 #include <QWidget>
@@ -45,7 +46,7 @@ public:
 
     TPanel* pnlMain = nullptr;
     TPanel* pnlDate = nullptr;
-    QTimer* tmTime = nullptr;
+    TTimer* tmTime = nullptr;
     QMenu* pmMain = nullptr;
     QAction* ppmSetting = nullptr;
     QAction* ppmVer = nullptr;
