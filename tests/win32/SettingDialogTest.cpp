@@ -123,10 +123,13 @@ void click(HWND control) {
     PostMessageW(control, WM_LBUTTONUP, 0, middle);
 }
 
+// The tick flips before the box's click handler has run on the dialog's thread: a message sent
+// to the box returns only once that thread is done with the click.
 void clickBox(TClickCheckBox& box) {
     const bool before = box.Checked();
     click(box.Handle());
     waitFor([&] { return box.Checked() != before; });
+    SendMessageW(box.Handle(), WM_NULL, 0, 0);
 }
 
 void setText(HWND edit, const std::wstring& text) {
