@@ -23,6 +23,12 @@ constexpr std::array<std::u16string_view, 3> FixedTitles = {
 // Past the next second boundary by this much, so that a timer firing a little early or late
 // still reads the new second: the shown seconds never repeat or skip.
 constexpr std::chrono::milliseconds TickMargin{10};
+// How far `now` lies past the start of its wall-clock second.
+std::chrono::system_clock::duration intoSecond(std::chrono::system_clock::time_point now) {
+    const auto sinceEpoch = now.time_since_epoch();
+    return sinceEpoch - std::chrono::floor<std::chrono::seconds>(sinceEpoch);
+}
+
 // How far past the margin a periodic timer may wander (the system clock slewed, a late
 // wake-up) before it is set again.
 constexpr std::chrono::milliseconds TickPhaseSlack{20};
@@ -213,14 +219,10 @@ std::int32_t readShift(std::u16string_view zureText) {
 
 std::chrono::milliseconds nextTickDelay(std::chrono::system_clock::time_point now) {
     using namespace std::chrono;
-    const auto sinceEpoch = now.time_since_epoch();
-    const auto intoSecond = sinceEpoch - floor<seconds>(sinceEpoch);
-    return ceil<milliseconds>(seconds{1} - intoSecond) + TickMargin;
+    return ceil<milliseconds>(seconds{1} - intoSecond(now)) + TickMargin;
 }
 
 bool onTickPhase(std::chrono::system_clock::time_point now) {
-    using namespace std::chrono;
-    const auto sinceEpoch = now.time_since_epoch();
-    const auto intoSecond = sinceEpoch - floor<seconds>(sinceEpoch);
-    return intoSecond >= TickMargin / 2 && intoSecond <= TickMargin + TickPhaseSlack;
+    const auto into = intoSecond(now);
+    return into >= TickMargin / 2 && into <= TickMargin + TickPhaseSlack;
 }
