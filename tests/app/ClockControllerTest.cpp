@@ -57,6 +57,8 @@ public:
     std::function<void()> whileDialogOpen;
     std::function<void()> whileMenuOpen;
     std::function<void()> failPlacing;
+    bool drawsPast = true;
+    bool drawingPastSucceeds = true;
 
     WindowHandle ownWindow() const override { return OwnWindow; }
     LabelFace labelFace() const override { return {GlyphStrip::BuiltinBitmapString, 6, 9}; }
@@ -78,6 +80,11 @@ public:
         log_.push_back("moveLabel " + std::to_string(left) + "," + std::to_string(top));
     }
     void showStripOnTop() override { log_.push_back("showOnTop"); }
+    bool drawsPastToolkit() const override { return drawsPast; }
+    bool drawCaptionPastToolkit(std::u16string_view caption) override {
+        log_.push_back("drawPast " + u8(caption));
+        return drawingPastSucceeds;
+    }
     void stopTickTimer() override { log_.push_back("stopTimer"); }
     void startTickTimer(std::chrono::milliseconds delay) override {
         log_.push_back("startTimer " + std::to_string(delay.count()));
@@ -282,6 +289,98 @@ TEST_F(ClockControllerTest, ATickAppliesOnlyWhatChangedSinceTheLastOne) {
     clock.tick();
     EXPECT_THAT(take(), ElementsAre("showOnTop", "restoreForeground " + std::to_string(Editor + 1),
                                     "startTimer 710"));
+}
+
+// Another thread ticks while the window's sleeps: it may change the caption, drawn past the
+// toolkit, and nothing else; whatever else the tick would do is left, untouched, to tick().
+TEST_F(ClockControllerTest, ATickAtRestDrawsANewSecondPastTheToolkitAndNothingElse) {
+    ClockController& clock = create();
+    EXPECT_FALSE(clock.tickAtRest()) << "nothing applied yet";
+    EXPECT_TRUE(take().empty());
+    clock.tick();
+    take();
+
+    services.now.second = 8;
+    EXPECT_TRUE(clock.tickAtRest());
+    EXPECT_THAT(take(), ElementsAre("drawPast 01/15(M) 09:05:08 A", "startTimer 710"));
+    EXPECT_TRUE(clock.tickAtRest());
+    EXPECT_THAT(take(), ElementsAre("startTimer 710")) << "nothing new";
+    clock.tick();
+    EXPECT_THAT(take(), ElementsAre("startTimer 710")) << "the drawn caption counts as applied";
+
+    // Hidden where the strip does not belong, it stays hidden at rest.
+    services.window.foregroundWindow = OwnWindow;
+    clock.tick();
+    take();
+    services.now.second = 9;
+    EXPECT_TRUE(clock.tickAtRest());
+    EXPECT_THAT(take(), ElementsAre("startTimer 710"));
+}
+
+TEST_F(ClockControllerTest, ATickAtRestLeavesEverythingButANewCaptionToTheWindowsThread) {
+    const WindowFacts atRest = services.window;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::optional<std::string> tickAfter; // the first step tick() then takes
+    } cases[] = {
+        {"the window moved",
+         [this] {
+             services.window.windowRect = {110, 60, 910, 660};
+         },
+         "bounds 710,64,122,18"},
+        {"another window", [this] { services.window.foregroundWindow = Editor + 1; }, "showOnTop"},
+        {"raised over the strip", [this] { services.window.restacked = true; }, "showOnTop"},
+        {"too narrow", [this] { services.window.windowRect.left = 760; }, "hide"},
+        {"not the strip's place", [this] { services.window.foregroundWindow = OwnWindow; }, "hide"},
+        {"the host cannot draw past its toolkit",
+         [this] {
+             host.drawsPast = false;
+             services.now.second = 8;
+         },
+         "caption 01/15(M) 09:05:08 A"},
+        {"the drawing failed",
+         [this] {
+             host.drawingPastSucceeds = false;
+             services.now.second = 8;
+         },
+         "caption 01/15(M) 09:05:08 A"},
+        {"the settings were loaded", [this] { controller->LoadSettings(); }, "markPlaced"},
+    };
+    for (const auto& c : cases) {
+        services.window = atRest;
+        services.now.second = 7;
+        host.drawsPast = true;
+        host.drawingPastSucceeds = true;
+        ClockController& clock = create();
+        clock.tick();
+        take();
+        c.change();
+        take();
+        EXPECT_FALSE(clock.tickAtRest()) << c.what;
+        const Log atRestLog = take();
+        EXPECT_THAT(atRestLog, testing::Each(HasSubstr("drawPast"))) << c.what;
+        clock.tick();
+        const Log tickLog = take();
+        ASSERT_FALSE(tickLog.empty()) << c.what;
+        EXPECT_EQ(tickLog.front(), c.tickAfter) << c.what;
+    }
+}
+
+TEST_F(ClockControllerTest, NoTickAtRestRunsWhileTheMenuIsOpenOrAfterClose) {
+    ClockController& clock = create();
+    clock.tick();
+    services.now.second = 8;
+    std::optional<bool> duringMenu;
+    host.whileMenuOpen = [&] { duringMenu = clock.tickAtRest(); };
+    clock.mouseDown(MouseButton::Right);
+    EXPECT_EQ(duringMenu, false);
+    clock.tick();
+    clock.closed();
+    take();
+    services.now.second = 9;
+    EXPECT_FALSE(clock.tickAtRest());
+    EXPECT_TRUE(take().empty());
 }
 
 TEST_F(ClockControllerTest, AfterASettingsLoadOrAFailedStepTheWholeOutcomeIsAppliedAgain) {

@@ -1,6 +1,7 @@
 #include "qt/app/Main.h"
 
 #include "platform/fake/FakePlatform.h"
+#include "qt/app/LoopLock.h"
 #include "qt/app/Panel.h"
 #include "qt/app/ProgramIcon.h"
 #include "qt/controls/BMPLabel.h"
@@ -10,6 +11,7 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -17,11 +19,15 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -180,6 +186,73 @@ TEST_F(ClockWindowTest, TheNextSecondsCellGoesToTheWindowThroughThePlatform) {
     EXPECT_EQ(drawn.left, 3 + 96);
     EXPECT_EQ(drawn.top, 4);
     EXPECT_EQ(drawn.picture, w.bmplblDateTime->CaptionImage());
+}
+
+// Runs the event loop, asleep between looks, until `done` or the deadline: the loop lock is
+// let go only while the loop sleeps.
+bool sleepInLoopUntil(const std::function<bool()>& done, int deadlineMs = 5000) {
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(5);
+    QTimer::singleShot(deadlineMs, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// What Qt says of calls from the wrong thread ("Timers cannot be started from another
+// thread", and the like).
+std::vector<std::string> threadWarnings;
+void recordThreadWarning(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains(QStringLiteral("thread"), Qt::CaseInsensitive))
+        threadWarnings.push_back(message.toStdString());
+}
+
+// Under the loop lock the ticks come from the tick thread: a new second goes to the window
+// from there, while the event loop sleeps; anything more is handed to the window's thread,
+// and so is a window change the tick thread reads first.
+TEST_F(ClockWindowTest, UnderTheLoopLockASecondAtRestIsDrawnFromTheTickThread) {
+    const LoopLock loopLock;
+    ASSERT_EQ(LoopLock::current(), &loopLock);
+    threadWarnings.clear();
+    const QtMessageHandler previousHandler = qInstallMessageHandler(recordThreadWarning);
+    platform.setDrawsPictures(true);
+    std::thread::id lastTickThread;
+    bool reportChange = false;
+    window = new TfmHovra(
+        platform, [this] { return settings; },
+        [&] {
+            lastTickThread = std::this_thread::get_id();
+            if (std::exchange(reportChange, false))
+                platform.reportWindowChange();
+            return now;
+        });
+    TfmHovra& w = *window;
+    EXPECT_FALSE(w.tmTime->isActive()) << "the Qt timer stays idle";
+    ASSERT_TRUE(sleepInLoopUntil([&] { return w.isVisible(); }));
+    EXPECT_EQ(caption(), u"01/15(M) 09:05:07 A");
+    EXPECT_EQ(lastTickThread, std::this_thread::get_id()) << "the first tick is handed over";
+
+    now += std::chrono::seconds(1);
+    const std::size_t drawnBefore = platform.pictures().size();
+    ASSERT_TRUE(sleepInLoopUntil([&] { return caption() == u"01/15(M) 09:05:08 A"; }));
+    EXPECT_NE(lastTickThread, std::this_thread::get_id());
+    ASSERT_EQ(platform.pictures().size(), drawnBefore + 1);
+    EXPECT_EQ(platform.pictures().back().part, (WindowRect{96, 0, 102, 9}));
+
+    FakePlatform::Window moved = editorWindow();
+    moved.rect = {300, 250, 1100, 850};
+    platform.setWindow(moved);
+    reportChange = true;
+    ASSERT_TRUE(sleepInLoopUntil([&] { return w.geometry() == QRect(900, 254, 122, 18); }));
+    EXPECT_FALSE(reportChange);
+    qInstallMessageHandler(previousHandler);
+    EXPECT_TRUE(threadWarnings.empty()) << threadWarnings.front();
+    delete window.data();
 }
 
 TEST_F(ClockWindowTest, ThePaintedStripIsCyanOnBlackInsideALoweredBevel) {

@@ -377,6 +377,51 @@ TEST_F(BitmapLabelTest, AScreenWriterTakesTheChangedCellsAndAnExposeRepaintsThem
     EXPECT_EQ(writes.size(), 2u) << "nothing is written while the window is hidden";
 }
 
+// Another thread's tick takes a caption only when its cells go straight to the screen; when
+// they cannot, the label and its strip stay as they were, for the window's thread to paint.
+TEST_F(BitmapLabelTest, ACaptionWrittenAtOnceIsTakenOnlyWhenTheWriterDrawsIt) {
+    EXPECT_FALSE(label->WriteCaptionAtOnce(u"09:17:29")) << "no writer";
+    int writes = 0;
+    bool writerDraws = true;
+    label->SetScreenWriter([&](QPoint, const RgbImage&, const QRect&) {
+        ++writes;
+        return writerDraws;
+    });
+    PaintCounter counter(label);
+    ASSERT_TRUE(showAtRest(parent, *label, u"09:17:29", counter));
+
+    EXPECT_TRUE(label->WriteCaptionAtOnce(u"09:17:30"));
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(label->WriteCaptionAtOnce(u"09:17:30")) << "nothing new to draw";
+    EXPECT_EQ(writes, 1);
+    ASSERT_TRUE(paintsComeToRest(counter));
+    EXPECT_TRUE(counter.painted.isEmpty()) << "nothing asked of Qt";
+
+    const struct {
+        const char* what;
+        bool writerDraws;
+        std::u16string caption;
+        int writes;
+    } refused[] = {
+        {"the writer cannot", false, u"09:17:31", 2},
+        {"the label would change its size", true, u"09:17:31 B", 2},
+    };
+    for (const auto& c : refused) {
+        writerDraws = c.writerDraws;
+        EXPECT_FALSE(label->WriteCaptionAtOnce(c.caption)) << c.what;
+        EXPECT_EQ(writes, c.writes) << c.what;
+        EXPECT_EQ(std::u16string(label->Caption()), u"09:17:30") << c.what;
+        EXPECT_EQ(label->CaptionImage(),
+                  GlyphStrip::compose(GlyphStrip::builtin(), GlyphStrip::BuiltinBitmapString,
+                                      {6, 9}, u"09:17:30"))
+            << c.what;
+    }
+    writerDraws = true;
+    parent.hide();
+    EXPECT_FALSE(label->WriteCaptionAtOnce(u"09:17:31")) << "hidden";
+    EXPECT_EQ(writes, 2);
+}
+
 class BitmapFileTest : public BitmapLabelTest {
 protected:
     // A 300 x 18 picture: cell 1 (the top-left 6 x 9) red, everything else green.

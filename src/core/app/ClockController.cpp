@@ -108,6 +108,27 @@ void ClockController::tick() {
     readAndApply();
 }
 
+bool ClockController::tickAtRest() {
+    if (FClosed || FPaused || !FApplied || !FHost.drawsPastToolkit())
+        return false;
+    try {
+        const TickSnapshot& snapshot = readSnapshot();
+        decideTick(snapshot, FOutcome);
+        if (!onlyCaptionDiffers(*FApplied, FOutcome, snapshot.restacked))
+            return false;
+        // A hidden strip's caption waits for the tick that shows it, which sets it anew.
+        if (FApplied->shown && FAppliedCaption != FOutcome.caption) {
+            if (!FHost.drawCaptionPastToolkit(FOutcome.caption))
+                return false;
+            FAppliedCaption = FOutcome.caption;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    armNextTick();
+    return true;
+}
+
 void ClockController::windowChanged() {
     if (FClosed || FPaused || FFollowAsked)
         return;
@@ -185,12 +206,10 @@ bool ClockController::applyPlace(const TickOutcome& outcome, const std::optional
         FHost.showLabel();
     if (newCaption)
         FHost.fitLabel();
-    const bool moved = !known || was->left != outcome.left || was->top != outcome.top ||
-                       was->width != outcome.width || was->height != outcome.height;
+    const bool moved = !known || moves(*was, outcome);
     if (moved)
         FHost.setStripBounds(outcome.left, outcome.top, outcome.width, outcome.height);
-    const bool labelMoved =
-        !known || was->labelLeft != outcome.labelLeft || was->labelTop != outcome.labelTop;
+    const bool labelMoved = !known || movesLabel(*was, outcome);
     if (labelMoved)
         FHost.moveLabel(outcome.labelLeft, outcome.labelTop);
     now.placed = true;
@@ -205,10 +224,7 @@ bool ClockController::applyPlace(const TickOutcome& outcome, const std::optional
         now.shown = false;
         return hideIfShown(was) || changed;
     }
-    // Raised when it was hidden, moved, over another window, or that window may have been
-    // raised over it; the foreground is handed back after each raise.
-    const bool otherWindow = !known || was->foreground != outcome.foregroundToRestore;
-    if (!known || !was->shown || moved || otherWindow || restacked) {
+    if (!known || needsRaise(*was, outcome, restacked)) {
         FHost.showStripOnTop();
         FServices.restoreForeground(outcome.foregroundToRestore);
         changed = true;
@@ -223,6 +239,34 @@ bool ClockController::hideIfShown(const std::optional<Applied>& was) {
         return false;
     FHost.hideStrip();
     return true;
+}
+
+bool ClockController::moves(const Applied& was, const TickOutcome& outcome) {
+    return was.left != outcome.left || was.top != outcome.top || was.width != outcome.width ||
+           was.height != outcome.height;
+}
+
+bool ClockController::movesLabel(const Applied& was, const TickOutcome& outcome) {
+    return was.labelLeft != outcome.labelLeft || was.labelTop != outcome.labelTop;
+}
+
+// Raised when it was hidden, moved, over another window, or that window may have been raised
+// over it; the foreground is handed back after each raise.
+bool ClockController::needsRaise(const Applied& was, const TickOutcome& outcome, bool restacked) {
+    return !was.shown || moves(was, outcome) || was.foreground != outcome.foregroundToRestore ||
+           restacked;
+}
+
+// What applyOutcome would do with `outcome`, but for a new caption, is nothing.
+bool ClockController::onlyCaptionDiffers(const Applied& was, const TickOutcome& outcome,
+                                         bool restacked) {
+    if (outcome.verdict == Verdict::Hide)
+        return !was.shown;
+    if (!was.placed || movesLabel(was, outcome))
+        return false;
+    if (!outcome.visible)
+        return !was.shown && !moves(was, outcome);
+    return !needsRaise(was, outcome, restacked);
 }
 
 // A timer that still fires just past each second is left alone: setting it again every

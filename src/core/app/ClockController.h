@@ -67,6 +67,12 @@ public:
     // One tick: the platform read, the outcome decided and applied, and, whatever happened,
     // the timer set again for just after the next second unless it still fires there.
     void tick();
+    // The same tick as another thread runs it while the window's own thread sleeps and so
+    // cannot run with it: when the outcome changes nothing but the caption, and the host
+    // draws that caption past its toolkit, it is applied (the timer rules as for tick()) and
+    // true returned; otherwise nothing of the window is touched and false returned, and the
+    // window's thread must run tick().
+    bool tickAtRest();
 
     // The foreground window may have changed, moved, or changed its title or state: a follow
     // step is asked of the host, FollowGather from now or one frame after the last step that
@@ -105,6 +111,10 @@ private:
     bool applyPlace(const TickOutcome& outcome, const std::optional<Applied>& was, bool restacked,
                     Applied& now);
     bool hideIfShown(const std::optional<Applied>& was);
+    static bool moves(const Applied& was, const TickOutcome& outcome);
+    static bool movesLabel(const Applied& was, const TickOutcome& outcome);
+    static bool needsRaise(const Applied& was, const TickOutcome& outcome, bool restacked);
+    static bool onlyCaptionDiffers(const Applied& was, const TickOutcome& outcome, bool restacked);
     void armNextTick();
     void stopTicks();
     void settingsCycle();

@@ -40,6 +40,17 @@ public:
     // Shows the strip above all windows, making it stay-on-top again if it lost that.
     virtual void showStripOnTop() = 0;
 
+    // --- a tick at rest, run on another thread while the window's own sleeps
+    // (ClockController::tickAtRest); a host that cannot keeps the defaults
+    // Whether the window can be read and its label drawn without the toolkit's own thread.
+    virtual bool drawsPastToolkit() const { return false; }
+    // Draws `caption` straight to the screen at the label's present size; false, with the
+    // label and the screen as they were, when it cannot.
+    virtual bool drawCaptionPastToolkit(std::u16string_view caption) {
+        (void)caption;
+        return false;
+    }
+
     // --- the window's tick timer, which runs ClockController::tick: it fires `delay` after
     // it starts, then every TickPeriod, until it is stopped or started again
     virtual void stopTickTimer() = 0;

@@ -3,6 +3,7 @@
 #include "core/app/ScreenScale.h"
 #include "core/settings/SettingsFile.h"
 #include "platform/Platform.h"
+#include "qt/app/LoopLock.h"
 #include "qt/app/Main.h"
 #include "qt/app/ProgramIcon.h"
 #include "qt/dialogs/JapaneseFont.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ProgramIcon::icon());
     QApplication::setQuitOnLastWindowClosed(false);
     JapaneseFont::installSubstitutes();
+    // The clock's ticks at rest run beside the sleeping event loop, never beside its steps.
+    const LoopLock loopLock;
 
     // Settings saves are forced to the disk, so a power cut cannot empty the file.
     SettingsFile::installFileSystemOps(&durableFileSystemOps());

@@ -6,8 +6,10 @@
 #include "core/controls/GlyphStrip.h"
 #include "platform/Platform.h"
 #include "qt/app/DevicePictureView.h"
+#include "qt/app/LoopLock.h"
 #include "qt/app/Panel.h"
 #include "qt/app/ProgramIcon.h"
+#include "qt/app/TickThread.h"
 #include "qt/controls/BMPLabel.h"
 #include "qt/dialogs/Setting.h"
 #include "qt/dialogs/ver.h"
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -68,6 +71,7 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     setWindowTitle(toQString(AppIdentity::ProgramName) + PVtmVer);
     setWindowIcon(ProgramIcon::icon());
     CreateComponents();
+    CreateTickThread();
     CreateMenu();
     CreateDevicePicture();
     WatchWindowChanges();
@@ -75,6 +79,7 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
 }
 
 TfmHovra::~TfmHovra() {
+    FTickThread.reset();
     FPlatform.watchWindowChanges({});
 }
 
@@ -84,7 +89,16 @@ void TfmHovra::WatchWindowChanges() {
     FFollowTimer->setSingleShot(true);
     FFollowTimer->setTimerType(Qt::PreciseTimer);
     connect(FFollowTimer, &QTimer::timeout, this, [this] { FController.follow(); });
-    FPlatform.watchWindowChanges([this] { FController.windowChanged(); });
+    FPlatform.watchWindowChanges([this] {
+        // A tick on the tick thread may read a change first: the follow timer is the main
+        // thread's, so the change goes there.
+        if (QThread::currentThread() == thread()) {
+            FController.windowChanged();
+        } else {
+            QMetaObject::invokeMethod(
+                this, [this] { FController.windowChanged(); }, Qt::QueuedConnection);
+        }
+    });
     for (const int descriptor : FPlatform.eventDescriptors()) {
         auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, &TfmHovra::DispatchPlatformEvents);
@@ -144,6 +158,19 @@ void TfmHovra::CreateComponents() {
     tmTime->OnTimer = [this] { tmTimeTimer(); };
 }
 
+void TfmHovra::CreateTickThread() {
+    LoopLock* loopLock = LoopLock::current();
+    if (loopLock == nullptr) {
+        return;
+    }
+    FTickThread = std::make_unique<TickThread>(
+        loopLock->mutex(), [this] { return FController.tickAtRest(); },
+        [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { tmTimeTimer(); }, Qt::QueuedConnection);
+        });
+}
+
 void TfmHovra::CreateDevicePicture() {
     if (FScale == 1) {
         // The seconds go to the screen straight through the platform, past Qt's painting.
@@ -201,7 +228,7 @@ void TfmHovra::LoadSettings() {
 
 void TfmHovra::tmTimeTimer() {
     // From its first firing on, once a second; the tick may set it again.
-    if (tmTime->intervalAsDuration() != TickPeriod) {
+    if (tmTime->isActive() && tmTime->intervalAsDuration() != TickPeriod) {
         tmTime->setInterval(TickPeriod);
     }
     FController.tick();
@@ -328,12 +355,29 @@ void TfmHovra::showStripOnTop() {
     }
 }
 
+bool TfmHovra::drawsPastToolkit() const {
+    // The window must exist: its handle is read, never made, off the main thread.
+    return FScale == 1 && internalWinId() != 0;
+}
+
+bool TfmHovra::drawCaptionPastToolkit(std::u16string_view caption) {
+    return bmplblDateTime->WriteCaptionAtOnce(caption);
+}
+
 void TfmHovra::stopTickTimer() {
-    tmTime->stop();
+    if (FTickThread) {
+        FTickThread->stop();
+    } else {
+        tmTime->stop();
+    }
 }
 
 void TfmHovra::startTickTimer(std::chrono::milliseconds delay) {
-    tmTime->start(delay);
+    if (FTickThread) {
+        FTickThread->start(delay);
+    } else {
+        tmTime->start(delay);
+    }
 }
 
 void TfmHovra::stopFollowTimer() {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class QMenu;
 class QSocketNotifier;
 class QTimer;
 class TBitmapLabel;
+class TickThread;
 class TPanel;
 
 // The clock window: a frameless strip, always on top, that never takes the focus and has
@@ -90,6 +92,7 @@ protected:
 
 private:
     void CreateComponents();
+    void CreateTickThread();
     void CreateMenu();
     void CreateDevicePicture();
     void WatchWindowChanges();
@@ -108,6 +111,8 @@ private:
                         std::int32_t height) override;
     void moveLabel(std::int32_t left, std::int32_t top) override;
     void showStripOnTop() override;
+    bool drawsPastToolkit() const override;
+    bool drawCaptionPastToolkit(std::u16string_view caption) override;
     void stopTickTimer() override;
     void startTickTimer(std::chrono::milliseconds delay) override;
     void stopFollowTimer() override;
@@ -130,5 +135,8 @@ private:
     // Runs the controller's follow steps; the notifier reads the platform's events.
     QTimer* FFollowTimer = nullptr;
     std::vector<QSocketNotifier*> FPlatformEvents;
+    // Where the event loop's sleep can be reached (LoopLock), the ticks come from this thread
+    // instead of tmTime, and a second at rest leaves the loop asleep.
+    std::unique_ptr<TickThread> FTickThread;
     ClockController FController;
 };

@@ -123,13 +123,30 @@ void TBitmapLabel::SetCaption(std::u16string_view value) {
 // once, so that no posted request wakes the event loop a second time.
 void TBitmapLabel::UpdateColumns(ColumnSpan columns) {
     const PaintPlan plan = Plan();
-    const bool natural = !plan.fillWithColor && !FEraseOnNextPaint &&
-                         plan.destination.width == FModel.captionImage().width;
-    if (!natural) {
+    if (!DrawsAtNaturalSize(plan)) {
         update();
     } else if (!columns.empty() && !WriteColumns(columns, plan)) {
         repaint(columns.left, 0, columns.right - columns.left, height());
     }
+}
+
+bool TBitmapLabel::WriteCaptionAtOnce(std::u16string_view value) {
+    FPreviousCaption.assign(FModel.caption());
+    if (FModel.setCaption(value) == Repaint::None) {
+        return true;
+    }
+    const ColumnSpan columns = FModel.lastCaptionChange();
+    const PaintPlan plan = Plan();
+    if (DrawsAtNaturalSize(plan) && (columns.empty() || WriteColumns(columns, plan))) {
+        return true;
+    }
+    FModel.setCaption(FPreviousCaption);
+    return false;
+}
+
+bool TBitmapLabel::DrawsAtNaturalSize(const PaintPlan& plan) const {
+    return !plan.fillWithColor && !FEraseOnNextPaint &&
+           plan.destination.width == FModel.captionImage().width;
 }
 
 bool TBitmapLabel::WriteColumns(ColumnSpan columns, const PaintPlan& plan) {

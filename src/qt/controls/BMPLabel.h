@@ -54,6 +54,11 @@ public:
 
     std::u16string_view Caption() const { return FModel.caption(); }
     void SetCaption(std::u16string_view value);
+    // Takes `value` only if its changed cells go straight to the screen through the screen
+    // writer (the label as it stands, at its natural size); false, and the caption and the
+    // screen as they were, otherwise. It only reads Qt's state, so another thread may call it
+    // while it holds the one the label's thread runs under.
+    bool WriteCaptionAtOnce(std::u16string_view value);
 
     TStretchMode StretchMode() const { return FModel.stretchMode(); }
     void SetStretchMode(TStretchMode value);
@@ -113,6 +118,7 @@ private:
     void TakeSize(const std::optional<LabelSize>& size);
     void Paint(QPainter& canvas, const QRect& area);
     void UpdateColumns(ColumnSpan columns);
+    bool DrawsAtNaturalSize(const PaintPlan& plan) const;
     bool WriteColumns(ColumnSpan columns, const PaintPlan& plan);
     std::optional<QPoint> UnclippedInWindow(const QRect& part) const;
     void WatchWindowExposes();
@@ -132,4 +138,5 @@ private:
     QPointer<QWindow> FExposedWindow;
     // The screen shows a newer caption than Qt's copy of the window holds.
     bool FScreenAhead = false;
+    std::u16string FPreviousCaption; // kept so that taking a caption back allocates nothing
 };
