@@ -160,7 +160,8 @@ void TfmHovra::CreateComponents() {
 
 void TfmHovra::CreateTickThread() {
     LoopLock* loopLock = LoopLock::current();
-    if (loopLock == nullptr) {
+    // Above 1x every caption is painted through Qt: each tick would be handed over.
+    if (loopLock == nullptr || FScale != 1) {
         return;
     }
     FTickThread = std::make_unique<TickThread>(
@@ -357,7 +358,7 @@ void TfmHovra::showStripOnTop() {
 
 bool TfmHovra::drawsPastToolkit() const {
     // The window must exist: its handle is read, never made, off the main thread.
-    return FScale == 1 && internalWinId() != 0;
+    return FPicture == nullptr && internalWinId() != 0;
 }
 
 bool TfmHovra::drawCaptionPastToolkit(std::u16string_view caption) {

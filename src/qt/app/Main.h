@@ -135,8 +135,9 @@ private:
     // Runs the controller's follow steps; the notifier reads the platform's events.
     QTimer* FFollowTimer = nullptr;
     std::vector<QSocketNotifier*> FPlatformEvents;
-    // Where the event loop's sleep can be reached (LoopLock), the ticks come from this thread
-    // instead of tmTime, and a second at rest leaves the loop asleep.
+    // Where the event loop's sleep can be reached (LoopLock) and the label draws the strip
+    // itself (1x), the ticks come from this thread instead of tmTime, and a second at rest
+    // leaves the loop asleep.
     std::unique_ptr<TickThread> FTickThread;
     ClockController FController;
 };
