@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/app/ClientDecorations.h"
+#include "core/app/WindowFacts.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Who draws a window's title bar.
+enum class TitleBarOwner : std::uint8_t {
+    None,       // nobody: the window has no title bar
+    Compositor, // the compositor draws a frame around it (X11 programs on GNOME, KWin's)
+    Client,     // the program draws its own (GTK header bars, libadwaita, browsers)
+};
+
+// The kinds of window that carry a title bar; every other kind (menus, tooltips, docks, the
+// desktop, splash screens) reads as Other.
+enum class ShellWindowType : std::uint8_t { Other, Normal, Dialog, ModalDialog, Utility };
+
+// What a compositor extension reports of the active window on a Wayland session, in its own
+// stage pixels. `stageScale` turns them into device pixels (1 where the stage counts device
+// pixels, the monitor's factor where it counts logical ones).
+struct ShellWindowReport {
+    std::uint64_t id = 0; // the compositor's id of the window; 0: no window is active
+    std::u16string title;
+    WindowRect frame;  // the visible frame, without shadows or invisible borders
+    WindowRect client; // the program's own area; below the title bar where the compositor draws it
+    ShellWindowType type = ShellWindowType::Other;
+    TitleBarOwner titleBar = TitleBarOwner::None;
+    ClientToolkit toolkit = ClientToolkit::Unknown;
+    bool fullscreen = false;
+    bool maximized = false;
+    bool minimized = false;
+    bool canMinimize = false;
+    bool canMaximize = false;
+    bool canClose = false;
+    bool resizable = false;
+    std::int32_t scale = 1;      // the monitor's whole factor
+    std::int32_t stageScale = 1; // device pixels per stage pixel
+    std::string buttonLayout;    // GNOME's button-layout; empty: the default
+    // Where the compositor knows them (KWin's decorations): the title bar's height and the
+    // caption buttons' bounding rectangle, stage pixels.
+    std::optional<std::int32_t> titleBarHeight;
+    std::optional<WindowRect> captionButtons;
+
+    bool operator==(const ShellWindowReport&) const = default;
+};
+
+// The window's facts as the tick reads them, in device pixels: the style bits say whether it
+// has a normal title bar and which buttons it allows, the caption buttons' place comes from
+// the compositor's frame (GNOME's layout with mutter's sizes, as metacity draws them), from
+// the toolkit's table for a title bar the program draws, or, where neither is known, from a
+// one-button margin.
+void shellWindowFacts(const ShellWindowReport& report, WindowFacts& facts);
+
+// `rect` in stage pixels turned into device pixels, and back (halves rounded down).
+WindowRect toDevicePixels(const WindowRect& rect, std::int32_t stageScale);
+WindowRect toStagePixels(const WindowRect& rect, std::int32_t stageScale);
