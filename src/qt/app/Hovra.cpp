@@ -3,10 +3,14 @@
 #include "core/app/ScreenScale.h"
 #include "core/settings/SettingsFile.h"
 #include "platform/Platform.h"
+#include "platform/ShellPlatform.h"
 #include "qt/app/LoopLock.h"
 #include "qt/app/Main.h"
 #include "qt/app/ProgramIcon.h"
 #include "qt/dialogs/JapaneseFont.h"
+#include "qt/shell/ShellClock.h"
+#include "qt/shell/ShellLink.h"
+#include "qt/shell/ShellStart.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -44,6 +48,43 @@ void paintWithoutWaiting() {
     qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
+// What every path's application has: its names and icon, the dialogs' fonts, durable saves.
+void setUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("Hovra"));
+    QApplication::setDesktopFileName(QStringLiteral("hovra"));
+    QApplication::setWindowIcon(ProgramIcon::icon());
+    QApplication::setQuitOnLastWindowClosed(false);
+    JapaneseFont::installSubstitutes();
+    // Settings saves are forced to the disk, so a power cut cannot empty the file.
+    SettingsFile::installFileSystemOps(&durableFileSystemOps());
+}
+
+// On a Wayland session whose compositor shows the strip: the program decides as everywhere,
+// the compositor's side draws; the dialogs are native Wayland windows.
+int runWithCompositor(int argc, char** argv) {
+    std::unique_ptr<ShellPlatform> platform = createShellPlatform();
+    if (!platform->acquireSingleInstance(AppIdentity::MutexName)) {
+        return 0;
+    }
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    QApplication app(argc, argv);
+    setUpApplication();
+    ShellLink link;
+    QString why;
+    bool nameTaken = false;
+    if (!link.start(why, nameTaken)) {
+        if (nameTaken) {
+            return 0; // a clock already runs in this session
+        }
+        std::fprintf(stderr, "hovra: cannot offer the clock on the session bus: %s\n",
+                     why.toLocal8Bit().constData());
+        return 2;
+    }
+    TShellClock clock(*platform, link);
+    QObject::connect(&clock, &TShellClock::closed, &app, &QApplication::quit);
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +94,9 @@ int main(int argc, char** argv) {
     if (action.kind == CommandLineAction::Kind::PrintAndExit) {
         std::fputs(action.text.c_str(), action.toStandardError ? stderr : stdout);
         return action.exitStatus;
+    }
+    if (compositorShowsStrip()) {
+        return runWithCompositor(argc, argv);
     }
     if (const std::string problem = platformStartProblem(); !problem.empty()) {
         std::fprintf(stderr, "hovra: %s\n", problem.c_str());
@@ -72,16 +116,9 @@ int main(int argc, char** argv) {
     paintWithoutWaiting();
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Hovra"));
-    QApplication::setDesktopFileName(QStringLiteral("hovra"));
-    QApplication::setWindowIcon(ProgramIcon::icon());
-    QApplication::setQuitOnLastWindowClosed(false);
-    JapaneseFont::installSubstitutes();
+    setUpApplication();
     // The clock's ticks at rest run beside the sleeping event loop, never beside its steps.
     const LoopLock loopLock;
-
-    // Settings saves are forced to the disk, so a power cut cannot empty the file.
-    SettingsFile::installFileSystemOps(&durableFileSystemOps());
 
     // Not shown here: the first tick shows the strip once it stands in a title bar.
     QPointer<TfmHovra> fmHovra = new TfmHovra(*platform);

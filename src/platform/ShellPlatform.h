@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/app/ShellWindow.h"
+#include "platform/Platform.h"
+
+#include <memory>
+
+// The platform of a Wayland session where a compositor extension reports the windows: no
+// display connection of its own. The front end hands it each report of the active window;
+// readWindow() then gives that window's facts, and the function given to watchWindowChanges
+// is called at once.
+class ShellPlatform : public Platform {
+public:
+    virtual void reportWindow(const ShellWindowReport& report) = 0;
+};
+
+// Built on Linux only.
+std::unique_ptr<ShellPlatform> createShellPlatform();

@@ -1,0 +1,138 @@
+#include "qt/shell/ShellLink.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+
+namespace {
+
+// The compositors whose side may attach: the process that owns one of these names.
+constexpr const char* CompositorNames[] = {"org.gnome.Shell", "org.kde.KWin"};
+
+} // namespace
+
+ShellLink::ShellLink(QObject* parent) : QObject(parent) {}
+
+ShellLink::~ShellLink() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        bus.unregisterObject(QString::fromLatin1(ObjectPath));
+        bus.unregisterService(QString::fromLatin1(BusName));
+    }
+}
+
+bool ShellLink::start(QString& why, bool& nameTaken) {
+    nameTaken = false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        why = bus.lastError().message();
+        return false;
+    }
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        bus.interface()->registerService(QString::fromLatin1(BusName),
+                                         QDBusConnectionInterface::DontQueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        nameTaken = reply.isValid();
+        why = reply.isValid() ? QStringLiteral("the name %1 is taken").arg(BusName)
+                              : reply.error().message();
+        return false;
+    }
+    if (!bus.registerObject(QString::fromLatin1(ObjectPath), this,
+                            QDBusConnection::ExportScriptableSlots |
+                                QDBusConnection::ExportScriptableSignals)) {
+        why = bus.lastError().message();
+        return false;
+    }
+    FPeerWatch = new QDBusServiceWatcher(this);
+    FPeerWatch->setConnection(bus);
+    FPeerWatch->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(FPeerWatch, &QDBusServiceWatcher::serviceUnregistered, this,
+            [this](const QString& name) {
+                if (name == FPeer) {
+                    peerGone();
+                }
+            });
+    return true;
+}
+
+bool ShellLink::ownsCompositorName(const QString& sender) const {
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    for (const char* name : CompositorNames) {
+        const QDBusReply<QString> owner = bus->serviceOwner(QString::fromLatin1(name));
+        if (owner.isValid() && owner.value() == sender) {
+            return true;
+        }
+    }
+    return false;
+}
+
+quint32 ShellLink::Attach(const QString&, quint32, const QDBusMessage& message) {
+    const QString sender = message.service();
+    if (!ownsCompositorName(sender)) {
+        message.setDelayedReply(true);
+        QDBusConnection::sessionBus().send(message.createErrorReply(
+            QDBusError::AccessDenied, QStringLiteral("only the compositor may attach")));
+        return 0;
+    }
+    if (sender != FPeer) {
+        if (!FPeer.isEmpty()) {
+            FPeerWatch->removeWatchedService(FPeer);
+        }
+        FPeer = sender;
+        FPeerWatch->addWatchedService(FPeer);
+        emit attachedChanged(true);
+    }
+    return ProtocolVersion;
+}
+
+bool ShellLink::fromPeer(const QDBusMessage& message) {
+    if (!FPeer.isEmpty() && message.service() == FPeer) {
+        return true;
+    }
+    message.setDelayedReply(true);
+    QDBusConnection::sessionBus().send(message.createErrorReply(
+        QDBusError::AccessDenied, QStringLiteral("attach first, as the compositor")));
+    return false;
+}
+
+void ShellLink::Detach(const QDBusMessage& message) {
+    if (fromPeer(message)) {
+        peerGone();
+    }
+}
+
+void ShellLink::peerGone() {
+    if (FPeer.isEmpty()) {
+        return;
+    }
+    FPeerWatch->removeWatchedService(FPeer);
+    FPeer.clear();
+    emit attachedChanged(false);
+}
+
+void ShellLink::WindowChanged(const QVariantMap& window, const QDBusMessage& message) {
+    if (fromPeer(message)) {
+        emit windowReported(window);
+    }
+}
+
+void ShellLink::Pressed(quint32 button, qint32 x, qint32 y, const QDBusMessage& message) {
+    if (fromPeer(message)) {
+        emit pressed(button, x, y);
+    }
+}
+
+void ShellLink::DoubleClicked(const QDBusMessage& message) {
+    if (fromPeer(message)) {
+        emit doubleClicked();
+    }
+}
+
+void ShellLink::MenuClosed(qint32 item, const QDBusMessage& message) {
+    if (fromPeer(message)) {
+        emit menuClosed(item);
+    }
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// Whether this is a Wayland session whose compositor runs the clock's extension (GNOME Shell):
+// its side owns org.hovra.Clock.GnomeShell on the session bus. Asked before the application
+// exists, over a connection of its own that it closes again.
+bool compositorShowsStrip();
