@@ -1,9 +1,10 @@
 #include "core/controls/GlyphStrip.h"
+#include "support/ReferenceGlyphs.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,58 +14,23 @@ using GlyphStrip::CellSize;
 
 constexpr CellSize BuiltinCell{6, 9};
 
-using Glyph = std::array<std::string_view, 9>;
+using ReferenceGlyphs::Glyph;
 
-// The glyphs of the clock's usual caption, drawn independently of the strip's own table.
-const std::map<char16_t, Glyph>& expectedGlyphs() {
-    static const std::map<char16_t, Glyph> glyphs = {
-        {u'0',
-         {"..XXX.", ".X...X", ".X...X", ".X...X", "......", ".X...X", ".X...X", ".X...X",
-          "..XXX."}},
-        {u'1',
-         {"......", ".....X", ".....X", ".....X", "......", ".....X", ".....X", ".....X",
-          "......"}},
-        {u'5',
-         {"..XXX.", ".X....", ".X....", ".X....", "..XXX.", ".....X", ".....X", ".....X",
-          "..XXX."}},
-        {u'7',
-         {"..XXX.", ".....X", ".....X", ".....X", "......", ".....X", ".....X", ".....X",
-          "......"}},
-        {u'9',
-         {"..XXX.", ".X...X", ".X...X", ".X...X", "..XXX.", ".....X", ".....X", ".....X",
-          "..XXX."}},
-        {u'/',
-         {"......", "......", ".....X", "....X.", "...X..", "..X...", ".X....", "......",
-          "......"}},
-        {u':',
-         {"......", "......", "..XX..", "......", "......", "......", "..XX..", "......",
-          "......"}},
-        {u' ',
-         {"......", "......", "......", "......", "......", "......", "......", "......",
-          "......"}},
-        {u'(',
-         {"....X.", "...X..", "..X...", "..X...", "..X...", "..X...", "..X...", "...X..",
-          "....X."}},
-        {u')',
-         {"..X...", "...X..", "....X.", "....X.", "....X.", "....X.", "....X.", "...X..",
-          "..X..."}},
-        {u'M',
-         {".XXXXX", ".X...X", ".X...X", ".XXXXX", ".X...X", ".X...X", ".XXXXX", ".X...X",
-          ".X...X"}},
-        {u'A',
-         {"..XX..", "XXXXX.", "..XXXX", "XXXXXX", "..XX.X", ".....X", ".XXXX.", "X.....",
-          ".XXXXX"}},
-    };
-    return glyphs;
+const Glyph& referenceGlyph(char16_t key) {
+    for (const Glyph& glyph : ReferenceGlyphs::Glyphs) {
+        if (glyph.key == key) {
+            return glyph;
+        }
+    }
+    throw std::out_of_range("no reference glyph");
 }
 
-// Compares the cell at `cellLeft` of `image` with a glyph drawing; returns the first mismatch.
+// Compares the cell at `cellLeft` of `image` with a reference glyph; returns the first mismatch.
 std::string cellMismatch(const RgbImage& image, std::int32_t cellLeft, const Glyph& glyph) {
-    for (std::int32_t y = 0; y < 9; ++y) {
-        for (std::int32_t x = 0; x < 6; ++x) {
-            const bool cyan =
-                glyph[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == 'X';
-            const std::uint32_t expected = cyan ? GlyphStrip::Cyan : GlyphStrip::Black;
+    for (std::int32_t y = 0; y < ReferenceGlyphs::CellHeight; ++y) {
+        for (std::int32_t x = 0; x < ReferenceGlyphs::CellWidth; ++x) {
+            const std::uint32_t expected =
+                ReferenceGlyphs::inkAt(glyph, x, y) ? ReferenceGlyphs::Ink : ReferenceGlyphs::Paper;
             if (image.at(cellLeft + x, y) != expected) {
                 return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
             }
@@ -106,6 +72,31 @@ TEST(GlyphStripBuiltin, IsA150By9CyanOnBlackStripOf6By9Cells) {
     EXPECT_EQ(GlyphStrip::CalcGlyphSize(strip, GlyphStrip::BuiltinBitmapString, {}), BuiltinCell);
 }
 
+// The reference table itself: 25 pictures of 9 rows of 6, in the order of the keys.
+TEST(ReferenceGlyphTable, HoldsEveryKeyOnceAsNineRowsOfSix) {
+    ASSERT_EQ(ReferenceGlyphs::Keys.size(), ReferenceGlyphs::Glyphs.size());
+    for (std::size_t g = 0; g < ReferenceGlyphs::Glyphs.size(); ++g) {
+        const Glyph& glyph = ReferenceGlyphs::Glyphs[g];
+        EXPECT_EQ(glyph.key, ReferenceGlyphs::Keys[g]) << "glyph " << g;
+        EXPECT_EQ(ReferenceGlyphs::Keys.find(glyph.key), g) << "glyph " << g;
+        ASSERT_EQ(glyph.picture.size(), 1u + 9u * 7u) << "glyph " << g;
+        for (std::size_t i = 0; i < glyph.picture.size(); ++i) {
+            const char expected = i % 7 == 0 ? '\n' : glyph.picture[i] == 'X' ? 'X' : '.';
+            ASSERT_EQ(glyph.picture[i], expected) << "glyph " << g << ", character " << i;
+        }
+    }
+}
+
+TEST(GlyphStripBuiltin, EveryCellIsItsReferenceGlyph) {
+    ASSERT_EQ(GlyphStrip::BuiltinBitmapString, ReferenceGlyphs::Keys);
+    const RgbImage& strip = GlyphStrip::builtin();
+    for (std::size_t g = 0; g < ReferenceGlyphs::Glyphs.size(); ++g) {
+        const Glyph& glyph = ReferenceGlyphs::Glyphs[g];
+        EXPECT_EQ(cellMismatch(strip, static_cast<std::int32_t>(g) * 6, glyph), "")
+            << "glyph '" << static_cast<char>(glyph.key) << "'";
+    }
+}
+
 TEST(GlyphStripBuiltin, ClockCaptionComposesTo114By9WithTheExpectedGlyphs) {
     const std::u16string_view caption = u"01/15(M) 09:05:07 A";
     const RgbImage image = GlyphStrip::compose(
@@ -113,7 +104,7 @@ TEST(GlyphStripBuiltin, ClockCaptionComposesTo114By9WithTheExpectedGlyphs) {
     ASSERT_EQ(image.width, 114);
     ASSERT_EQ(image.height, 9);
     for (std::size_t k = 0; k < caption.size(); ++k) {
-        const Glyph& glyph = expectedGlyphs().at(caption[k]);
+        const Glyph& glyph = referenceGlyph(caption[k]);
         EXPECT_EQ(cellMismatch(image, static_cast<std::int32_t>(k) * 6, glyph), "")
             << "glyph " << k << " of the caption";
     }
@@ -164,9 +155,9 @@ TEST(GlyphStripCompose, SpacesAreBlackCells) {
     const RgbImage image = GlyphStrip::compose(
         GlyphStrip::builtin(), GlyphStrip::BuiltinBitmapString, BuiltinCell, u" 12 ");
     ASSERT_EQ(image.width, 24);
-    const Glyph& blank = expectedGlyphs().at(u' ');
+    const Glyph& blank = referenceGlyph(u' ');
     EXPECT_EQ(cellMismatch(image, 0, blank), "");
-    EXPECT_EQ(cellMismatch(image, 6, expectedGlyphs().at(u'1')), "");
+    EXPECT_EQ(cellMismatch(image, 6, referenceGlyph(u'1')), "");
     EXPECT_EQ(cellMismatch(image, 18, blank), "");
 }
 

@@ -1,8 +1,8 @@
 // The real program on a private X desktop (Xvfb + openbox), read back from the screen.
 #include "ClockSession.h"
+#include "ExpectedCaption.h"
 #include "Polling.h"
 #include "XProperty.h"
-#include "core/controls/GlyphStrip.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +37,7 @@ std::string utf8(std::u16string_view text) {
 
 // "MM/DD(w) hh:mm:ss", the clock's default date and time text, for a moment of local time.
 std::string dateTimeText(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d(%c) %02d:%02d:%02d", local.tm_mon + 1,
-                  local.tm_mday, "SMTWtFs"[local.tm_wday], local.tm_hour, local.tm_min,
-                  local.tm_sec);
-    return text;
+    return expectedDateTime(ShownParts{}, when);
 }
 
 // Seconds of the day shown by a default caption: "01/15(M) 09:05:07 A" gives 32707.
@@ -83,8 +77,7 @@ protected:
     ScreenRect expectedPlace(TestWindow& window, std::u16string_view caption) {
         const ScreenRect frame = window.frame();
         const TestWindow::Extents e = window.extents();
-        const std::int32_t width =
-            GlyphStrip::countGlyphs(caption, GlyphStrip::BuiltinBitmapString) * 6 + 8;
+        const std::int32_t width = static_cast<std::int32_t>(caption.size()) * 6 + 8;
         const std::int32_t frameY = e.right;
         const std::int32_t captionY = e.top - e.right;
         const std::int32_t buttonsLeft = window.rightButtonsLeft().value_or(frame.right());

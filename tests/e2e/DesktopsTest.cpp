@@ -2,7 +2,6 @@
 // screen at twice the usual density.
 #include "ClockSession.h"
 #include "Polling.h"
-#include "core/controls/GlyphStrip.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +35,7 @@ protected:
     ScreenRect expectedPlace(TestWindow& window, std::u16string_view caption) {
         const ScreenRect frame = window.frame();
         const TestWindow::Extents e = window.extents();
-        const std::int32_t width =
-            GlyphStrip::countGlyphs(caption, GlyphStrip::BuiltinBitmapString) * 6 * Scale + 8;
+        const std::int32_t width = static_cast<std::int32_t>(caption.size()) * 6 * Scale + 8;
         const std::int32_t frameY = e.right;
         const std::int32_t captionY = e.top - e.right;
         const std::int32_t height = std::min(captionY - 1, 9 * Scale + 9);

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "ExpectedCaption.h"
 #include "Polling.h"
 #include "ProgramCopy.h"
 #include "TestWindow.h"
@@ -86,3 +87,31 @@ TEST(VirtualDesktops, TwoAtOnceGetTheirOwnDisplays) {
 }
 
 } // namespace
+
+// The tests' own formatter, on the examples of Monday 15 January 2024 at 09:05:07.
+TEST(ExpectedCaption, WritesTheSwitchedPartsOfTheDateAndTime) {
+    std::tm local{};
+    local.tm_year = 2024 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 15;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    struct Case {
+        ShownParts parts;
+        std::string text;
+    };
+    for (const Case& c : {
+             Case{{}, "01/15(M) 09:05:07"},
+             Case{{.year = true}, "2024/01/15(M) 09:05:07"},
+             Case{{.monthDay = false}, "(M)09:05:07"},
+             Case{{.year = true, .seconds = false}, "2024/01/15(M) 09:05"},
+             Case{{.year = true, .monthDay = false, .weekday = false}, "2024/ 09:05:07"},
+             Case{{.monthDay = false, .weekday = false, .seconds = false}, "09:05"},
+         }) {
+        EXPECT_EQ(expectedDateTime(c.parts, when), c.text);
+    }
+    EXPECT_EQ(expectedCaption({}, when, "A(80%)"), u"01/15(M) 09:05:07 A(80%)");
+}

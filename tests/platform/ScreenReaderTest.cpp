@@ -2,6 +2,7 @@
 #include "Polling.h"
 #include "TestWindow.h"
 #include "VirtualDesktop.h"
+#include "core/controls/GlyphStrip.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -94,8 +95,9 @@ TEST_F(ScreenReaderTest, ReadsAStripPaintedIntoAWindow) {
     }
 }
 
+// The program's strip, every glyph of it, read back with the tests' own table.
 TEST_F(ScreenReaderTest, ReadsTheBuiltinFont) {
-    const std::u16string caption = u"2024/01/15(M) 09:05:07 A(80%)";
+    const std::u16string caption = u"2024/01/15(M) 09:05:07 A(80%) 368 STWtFs B";
     const RgbImage text = GlyphStrip::compose(GlyphStrip::builtin(),
                                               GlyphStrip::BuiltinBitmapString, {6, 9}, caption);
     RgbImage strip(text.width + 8, 13, StripDecoder::Paper);

@@ -2,10 +2,6 @@
 #include "WineSession.h"
 
 #include "Polling.h"
-#include "core/app/PowerText.h"
-#include "core/controls/GlyphStrip.h"
-#include "core/settings/ClockSettings.h"
-#include "core/settings/DisplayPattern.h"
 #include "core/settings/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +41,10 @@ TEST_F(WineClockTest, StandsInTheTitleBarAtTheFormulasPlaceShowingNow) {
                          << "; output: " << clock->output();
     bool now = false;
     for (std::time_t t = before - 1; t <= after; ++t) {
-        now = now || reading->caption == captionAt(ClockSettings{}, t);
+        now = now || reading->caption == captionAt(ShownParts{}, t);
     }
     EXPECT_TRUE(now) << TextCodec::toUtf8(reading->caption) << " at "
-                     << TextCodec::toUtf8(captionAt(ClockSettings{}, after));
+                     << TextCodec::toUtf8(captionAt(ShownParts{}, after));
     EXPECT_TRUE(clock->running());
 }
 

@@ -81,9 +81,7 @@ TEST_F(WineDialogsTest, SettingsChosenInTheDialogShowOnTheStripAndReachTheFileIn
     ASSERT_FALSE(waitForWindow(SettingTitle, false)) << "the dialog did not close";
 
     // The strip comes back with the year and without the seconds.
-    ClockSettings chosen;
-    chosen.YYYYDisp = true;
-    chosen.SecDisp = false;
+    const ShownParts chosen{.year = true, .seconds = false};
     const std::time_t closed = std::time(nullptr);
     const auto shown = waitForStrip(10s, [&](const StripReading& r) {
         for (std::time_t t = closed - 1; t <= std::time(nullptr); ++t) {

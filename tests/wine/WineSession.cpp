@@ -1,9 +1,6 @@
 #include "WineSession.h"
 
 #include "Polling.h"
-#include "core/app/PowerText.h"
-#include "core/controls/GlyphStrip.h"
-#include "core/settings/DisplayPattern.h"
 
 #include <cstdio>
 #include <sstream>
@@ -178,18 +175,12 @@ std::optional<StripReading> WineSession::stripOver(const ProbeWindow& window,
     return reading;
 }
 
-std::u16string WineSession::captionAt(const ClockSettings& settings, std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    const LocalTime time{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,    local.tm_hour,
-                         local.tm_min,         local.tm_sec,     local.tm_wday + 1};
-    return DisplayPattern::dateText(settings, time) + DisplayPattern::weekdayText(settings, time) +
-           DisplayPattern::timeText(settings, time) + u" " + PowerText(1, 255, ~0u, ~0u);
+std::u16string WineSession::captionAt(const ShownParts& parts, std::time_t when) {
+    return expectedCaption(parts, when, "A");
 }
 
 ScreenRect WineSession::formulaField(const ProbeWindow& window, std::u16string_view caption) {
-    const std::int32_t width =
-        6 * GlyphStrip::countGlyphs(caption, GlyphStrip::BuiltinBitmapString) + 8;
+    const std::int32_t width = 6 * static_cast<std::int32_t>(caption.size()) + 8;
     const std::int32_t left = window.rect.right - width - window.frameY - 4 * window.buttonX - 2;
     const std::int32_t top = window.rect.top + window.frameY;
     return ScreenRect{left + 1, top + 1, width - 2, window.captionY - 1 - 2};

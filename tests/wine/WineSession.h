@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "ExpectedCaption.h"
 #include "ProgramCopy.h"
 #include "ScreenReader.h"
 #include "VirtualDesktop.h"
 #include "core/app/WindowFacts.h"
-#include "core/settings/ClockSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +68,13 @@ protected:
     stripOver(const ProbeWindow& window,
               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-    // The caption the clock shows at `when` with `settings` on mains without a battery, which
-    // is what Wine reports.
-    static std::u16string captionAt(const ClockSettings& settings, std::time_t when);
+    // The caption the clock shows at `when` with `parts` on mains without a battery, which is
+    // what Wine reports.
+    static std::u16string captionAt(const ShownParts& parts, std::time_t when);
     // The black field inside the strip's one-pixel bevel, where the formula puts the strip over
-    // `window` for `caption`: W = 6 x glyphs + 8 wide and CaptionY - 1 high, at the window's
-    // top plus FrameY, its right edge FrameY, four buttons of ButtonX and 2 pixels left of the
-    // window's right edge.
+    // `window` for `caption` (read from the screen, so every unit is a glyph): W = 6 x glyphs + 8
+    // wide and CaptionY - 1 high, at the window's top plus FrameY, its right edge FrameY, four
+    // buttons of ButtonX and 2 pixels left of the window's right edge.
     static ScreenRect formulaField(const ProbeWindow& window, std::u16string_view caption);
 
     // Keeps the screen as it is now under build/, named after the test and its step.

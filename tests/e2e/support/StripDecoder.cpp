@@ -1,7 +1,5 @@
 #include "StripDecoder.h"
 
-#include "core/controls/BitmapLabelModel.h"
-
 #include <algorithm>
 
 namespace {
@@ -62,9 +60,8 @@ ScreenRect inkBounds(const RgbImage& s, const ScreenRect& field) {
 } // namespace
 
 StripDecoder StripDecoder::builtinFont(std::int32_t scale) {
-    const RgbImage& glyphs = GlyphStrip::builtin();
-    return StripDecoder(scaleNearest(glyphs, {glyphs.width * scale, glyphs.height * scale}),
-                        GlyphStrip::BuiltinBitmapString, 6 * scale, 9 * scale);
+    return StripDecoder(ReferenceGlyphs::strip(scale), ReferenceGlyphs::Keys,
+                        ReferenceGlyphs::CellWidth * scale, ReferenceGlyphs::CellHeight * scale);
 }
 
 StripDecoder::StripDecoder(RgbImage glyphs, std::u16string_view bitmapString,

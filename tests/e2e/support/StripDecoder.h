@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ScreenRect.h"
-#include "core/controls/GlyphStrip.h"
 #include "core/controls/RgbImage.h"
+#include "support/ReferenceGlyphs.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,15 +16,16 @@ struct StripReading {
     std::u16string caption; // the glyphs of those cells
 };
 
-// Reads cyan-on-black bitmap text back from pixels with a glyph strip: the same cells the
-// clock draws from, matched pixel for pixel.
+// Reads cyan-on-black bitmap text back from pixels with a glyph strip, matched pixel for
+// pixel.
 class StripDecoder {
 public:
     StripDecoder(RgbImage glyphs, std::u16string_view bitmapString, std::int32_t cellWidth,
                  std::int32_t cellHeight);
 
-    // The clock's built-in font, each pixel repeated `scale` times as a scaled screen shows it
-    // (cells of 12 x 18 at 2x).
+    // The clock's built-in font as the tests' reference table draws it (never the program's
+    // own strip), each pixel repeated `scale` times as a scaled screen shows it (cells of
+    // 12 x 18 at 2x).
     static StripDecoder builtinFont(std::int32_t scale = 1);
 
     // The first strip on `screen`, scanning from the top: the black field around the first
@@ -32,8 +33,8 @@ public:
     // match no glyph.
     std::optional<StripReading> find(const RgbImage& screen) const;
 
-    static constexpr std::uint32_t Ink = GlyphStrip::Cyan;
-    static constexpr std::uint32_t Paper = GlyphStrip::Black;
+    static constexpr std::uint32_t Ink = ReferenceGlyphs::Ink;
+    static constexpr std::uint32_t Paper = ReferenceGlyphs::Paper;
 
 private:
     std::optional<char16_t> glyphAt(const RgbImage& image, std::int32_t x, std::int32_t y) const;
