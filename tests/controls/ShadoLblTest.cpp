@@ -427,11 +427,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
         ASSERT_TRUE(QTest::qWaitFor([this] { return counter.paints > 0; }));
     }
-    // Whether the change brings a paint within a generous time.
+    // Whether the change asks for a paint. A repaint request is a posted event; delivering the
+    // posted events at once paints then and there, so no wait can let a late paint slip past
+    // (the rows that must paint show that the paint comes in that delivery).
     bool repaints(const std::function<void()>& change) {
         counter.paints = 0;
         change();
-        return QTest::qWaitFor([this] { return counter.paints > 0; }, 300);
+        QCoreApplication::sendPostedEvents();
+        return counter.paints > 0;
     }
     TShadowLabel label;
     PaintCounter counter;
