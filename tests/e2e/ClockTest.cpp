@@ -111,6 +111,18 @@ protected:
         return placed;
     }
 
+    // The screen's pixels in `rect` now.
+    RgbImage pixelsOf(const ScreenRect& rect) {
+        const RgbImage shot = screen.grab();
+        RgbImage part(rect.width, rect.height);
+        for (std::int32_t y = 0; y < rect.height; ++y) {
+            for (std::int32_t x = 0; x < rect.width; ++x) {
+                part.at(x, y) = shot.at(rect.x + x, rect.y + y);
+            }
+        }
+        return part;
+    }
+
     void xdotool(std::vector<std::string> argv) {
         argv.insert(argv.begin(), "xdotool");
         runTool(std::move(argv));
@@ -328,12 +340,11 @@ TEST_F(ClockTest, ARightClickOpensTheMenuAtThePointerAndExitEndsTheProgram) {
 
     const std::int32_t x = reading->field.x + reading->field.width / 2;
     const std::int32_t y = reading->field.y + reading->field.height / 2;
-    // Each click a pixel apart: the harness waits for the pointer to move there.
-    desktop.click(x - 2, y, 1);
-    desktop.click(x - 1, y, 2);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(clockWindows(*clock).size(), 1u) << "left and middle clicks open nothing";
-
+    // A left and a middle click, then the right click, each at a pixel of its own: the program
+    // takes them in order, so once the right click's menu is open the other two were handled,
+    // and whatever they had opened would show beside it, or put the menu at their pixel.
+    desktop.click(x - 8, y, 1);
+    desktop.click(x - 5, y, 2);
     desktop.click(x, y, 3);
     std::optional<VirtualDesktop::TopLevel> menu;
     ASSERT_TRUE(waitUntil(3s, [&] {
@@ -346,12 +357,21 @@ TEST_F(ClockTest, ARightClickOpensTheMenuAtThePointerAndExitEndsTheProgram) {
     })) << "no menu opened";
     EXPECT_LE(std::abs(menu->rect.x - x), 2);
     EXPECT_LE(std::abs(menu->rect.y - y), 2);
+    EXPECT_EQ(clockWindows(*clock).size(), 2u) << "left and middle clicks open nothing";
     keepScreenshot();
 
-    // The settings and version items open dialogs (tested with the dialogs); exit ends it.
-    std::this_thread::sleep_for(300ms);
+    // The menu stays open past a tick: the program has handled a key in it (the first item
+    // lit) after a tick was due.
+    const auto tickDue = std::chrono::system_clock::now() + 1100ms;
+    ASSERT_TRUE(waitUntil(2s, [&] { return std::chrono::system_clock::now() >= tickDue; }));
+    const RgbImage unlit = pixelsOf(menu->rect);
+    runTool({"xdotool", "key", "Down"});
+    EXPECT_TRUE(waitUntil(3s, [&] { return pixelsOf(menu->rect) != unlit; }))
+        << "the menu took no key";
     EXPECT_TRUE(clock->running());
     EXPECT_EQ(clockWindows(*clock).size(), 2u) << "the menu is still open";
+
+    // The settings and version items open dialogs (tested with the dialogs); exit ends it.
 
     runTool({"xdotool", "key", "x"});
     EXPECT_EQ(clock->waitForExit(5s), 0) << "終了 (&X) ends the program";
@@ -399,27 +419,42 @@ TEST_F(ClockTest, OneInstanceAtATimeAndANewStartAfterTheFirstHasEnded) {
 TEST_F(ClockTest, UncoveredShowsTheCurrentTimeAtOnce) {
     TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 700});
     auto clock = startClock();
-    ASSERT_TRUE(stripOver(editor)) << clock->output();
+    const auto reading = stripOver(editor);
+    ASSERT_TRUE(reading) << clock->output();
     const auto strip = stripWindow(*clock);
     ASSERT_TRUE(strip);
 
-    // Override-redirect: the window manager never restacks it below the strip.
+    // The cover hides the strip down to the middle of its glyphs and leaves the lower half of
+    // the last digit of the seconds open. Override-redirect: the window manager never restacks
+    // it below the strip.
+    const std::size_t lastDigit = reading->caption.rfind(u':') + 2;
+    const ScreenRect lowerHalf{reading->text.x + 6 * static_cast<std::int32_t>(lastDigit),
+                               reading->text.y + 5, 6, 4};
     xcb_connection_t* c = desktop.connection();
     const xcb_window_t cover = xcb_generate_id(c);
     const std::uint32_t values[] = {0x808080, 1};
-    xcb_create_window(
-        c, XCB_COPY_FROM_PARENT, cover, desktop.root(),
-        static_cast<std::int16_t>(strip->rect.x - 4), static_cast<std::int16_t>(strip->rect.y - 4),
-        static_cast<std::uint16_t>(strip->rect.width + 8),
-        static_cast<std::uint16_t>(strip->rect.height + 8), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-        XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, cover, desktop.root(),
+                      static_cast<std::int16_t>(strip->rect.x - 4),
+                      static_cast<std::int16_t>(strip->rect.y - 4),
+                      static_cast<std::uint16_t>(strip->rect.width + 8),
+                      static_cast<std::uint16_t>(lowerHalf.y - (strip->rect.y - 4)), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(c, cover);
     XProperty::sync(c);
-    const std::time_t covered = std::time(nullptr);
     ASSERT_TRUE(waitUntil(2s, [&] { return !screen.readStrip(); })) << "the strip is covered";
 
-    // Two ticks or more under the cover, then away from any tick.
-    ASSERT_TRUE(waitUntil(4s, [&] { return std::time(nullptr) >= covered + 2; }));
+    // Two ticks or more under the cover, seen in the rows it leaves open: every change of the
+    // last digit changes its lower half.
+    int ticks = 0;
+    RgbImage lastRows = pixelsOf(lowerHalf);
+    ASSERT_TRUE(waitUntil(5s, [&] {
+        const RgbImage rows = pixelsOf(lowerHalf);
+        ticks += rows != lastRows ? 1 : 0;
+        lastRows = rows;
+        return ticks >= 2;
+    })) << "no tick drew under the cover";
+    // Then away from any tick.
     waitForMidSecond();
     ASSERT_FALSE(screen.readStrip()) << "still covered";
     xcb_unmap_window(c, cover);
@@ -427,13 +462,13 @@ TEST_F(ClockTest, UncoveredShowsTheCurrentTimeAtOnce) {
     const std::time_t uncovered = std::time(nullptr);
 
     // Read before the next tick could draw anything.
-    std::optional<StripReading> reading;
-    waitUntil(300ms, [&] { return (reading = screen.readStrip()).has_value(); });
+    std::optional<StripReading> uncoveredReading;
+    waitUntil(300ms, [&] { return (uncoveredReading = screen.readStrip()).has_value(); });
     const std::time_t read = std::time(nullptr);
     keepScreenshot();
     xcb_destroy_window(c, cover);
-    ASSERT_TRUE(reading) << "the strip shows again";
-    const std::string text = utf8(reading->caption);
+    ASSERT_TRUE(uncoveredReading) << "the strip shows again";
+    const std::string text = utf8(uncoveredReading->caption);
     bool current = false;
     for (std::time_t t = uncovered; t <= read; ++t) {
         current = current || text.rfind(dateTimeText(t) + " ", 0) == 0;
