@@ -172,8 +172,8 @@ void expectContent(const Observed& seen) {
     // Centred on the screen.
     EXPECT_NEAR(seen.frame.left + seen.frame.right, GetSystemMetrics(SM_CXSCREEN), 1);
     EXPECT_NEAR(seen.frame.top + seen.frame.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
-    EXPECT_EQ(seen.client.right, TAboutBox::ClientWidth);
-    EXPECT_EQ(seen.client.bottom, TAboutBox::ClientHeight);
+    EXPECT_EQ(seen.client.right, 294);
+    EXPECT_EQ(seen.client.bottom, 189);
     const auto& all = seen.children;
     const Child* name = findChild(all, L"TShadowLabel", L"Hovra");
     const Child* version = findChild(all, L"TShadowLabel", L"Version 0.02");

@@ -200,8 +200,8 @@ TEST_F(SettingDialogTest, OpensWithTheDefaultsLaidOutAndEnterSavesThem) {
         EXPECT_EQ(windowText(window), L"Hovra設定");
         RECT client{};
         GetClientRect(window, &client);
-        EXPECT_EQ(client.right, TfmSetting::ClientWidth);
-        EXPECT_EQ(client.bottom, TfmSetting::ClientHeight);
+        EXPECT_EQ(client.right, 437);
+        EXPECT_EQ(client.bottom, 453);
         RECT frame{};
         GetWindowRect(window, &frame);
         EXPECT_NEAR(frame.left + frame.right, GetSystemMetrics(SM_CXSCREEN), 1);

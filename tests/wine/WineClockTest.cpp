@@ -45,6 +45,8 @@ TEST_F(WineClockTest, StandsInTheTitleBarAtTheFormulasPlaceShowingNow) {
     }
     EXPECT_TRUE(now) << TextCodec::toUtf8(reading->caption) << " at "
                      << TextCodec::toUtf8(captionAt(ShownParts{}, after));
+    // The clock window's caption: the name and the version with no blank between them.
+    EXPECT_EQ(titleOfClass("TfmHovra"), "Hovra0.02");
     EXPECT_TRUE(clock->running());
 }
 

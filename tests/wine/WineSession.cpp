@@ -105,6 +105,20 @@ bool WineSession::activateClass(const std::string& windowClass) {
     return probe({"activate-class", windowClass}) == 0;
 }
 
+std::optional<std::string> WineSession::titleOfClass(const std::string& windowClass) {
+    std::string output;
+    if (probe({"title-of-class", windowClass}, &output) != 0) {
+        return std::nullopt;
+    }
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("title ", 0) == 0) {
+            return line.substr(6, line.find_last_not_of('\r') + 1 - 6);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<int> WineSession::moveWindow(const std::string& title, int x, int y, int width,
                                            int height) {
     std::string output;

@@ -51,6 +51,9 @@ protected:
     // Moves and sizes the window titled `title`; the milliseconds the probe measured until the
     // strip stood at the formula's place over it, or nothing when it did not within 3 s.
     std::optional<int> moveWindow(const std::string& title, int x, int y, int width, int height);
+    // The title (UTF-8) of a top-level window of the class `windowClass`; nothing when there is
+    // none.
+    std::optional<std::string> titleOfClass(const std::string& windowClass);
     // The client area, in screen pixels, of the shown window titled `title` (UTF-8); nothing
     // when no such window shows.
     std::optional<WindowRect> clientArea(const std::string& title);

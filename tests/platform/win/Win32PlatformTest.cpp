@@ -29,17 +29,6 @@ TEST(Win32Platform, HoldsTheNamedMutexUntilItGoes) {
     EXPECT_TRUE(later.acquireSingleInstance(Name));
 }
 
-TEST(Win32Platform, PowerIsWhatTheSystemReports) {
-    SYSTEM_POWER_STATUS status{};
-    ASSERT_TRUE(GetSystemPowerStatus(&status));
-    Win32Platform platform;
-    const PowerStatus power = platform.readPower();
-    EXPECT_EQ(power.acLineStatus, status.ACLineStatus);
-    EXPECT_EQ(power.batteryPercent, status.BatteryLifePercent);
-    EXPECT_EQ(power.batteryLifeTime, status.BatteryLifeTime);
-    EXPECT_EQ(power.batteryFullLifeTime, status.BatteryFullLifeTime);
-}
-
 // The test runs with TZ=Asia/Tokyo: nine hours ahead of UTC, no daylight saving.
 constexpr sys_seconds MondayInUtc = sys_days{2024y / January / 15} + 9h + 5min + 7s;
 

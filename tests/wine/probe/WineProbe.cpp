@@ -177,6 +177,15 @@ int reportClient(const std::wstring& title) {
     return 0;
 }
 
+int reportTitleOfClass(const std::wstring& windowClass) {
+    const HWND window = FindWindowW(windowClass.c_str(), nullptr);
+    if (window == nullptr) {
+        return 1;
+    }
+    say("title " + utf8(titleOf(window)));
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -201,8 +210,11 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"client" && argc == 3) {
         return reportClient(argv[2]);
     }
+    if (command == L"title-of-class" && argc == 3) {
+        return reportTitleOfClass(argv[2]);
+    }
     std::fputs("usage: wine_probe window TITLE X Y W H | activate TITLE | activate-class CLASS | "
-               "move TITLE X Y W H | state | client TITLE\n",
+               "move TITLE X Y W H | state | client TITLE | title-of-class CLASS\n",
                stderr);
     return 2;
 }
