@@ -1,0 +1,531 @@
+// The real program on a headless GNOME Shell 43 (Wayland, XWayland) with the clock's
+// extension: one shell for the whole group of checks, which run in order.
+#include "GnomeShellSession.h"
+#include "Polling.h"
+#include "ProgramCopy.h"
+#include "StripDecoder.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const Uuid = "hovra-clock@hovra.org";
+const std::string Strip = "global.window_group.get_children().find(a => a.name === 'hovra-strip')";
+constexpr const char* ExcludedTitle = "除外テスト窓";
+
+std::string windowNamed(const std::string& title) {
+    return "global.display.list_all_windows().find(w => w.title === '" + title + "')";
+}
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Rect parseRect(const std::string& text) {
+    Rect r;
+    std::sscanf(text.c_str(), "%d %d %d %d", &r.left, &r.top, &r.right, &r.bottom);
+    return r;
+}
+
+// The caption's date and time as the clock shows them with its default switches, for each
+// second from one before `now` to one after: "12/17(t) 21:06:27".
+std::vector<std::u16string> captionsAround(std::time_t now) {
+    static const char16_t* const Weekdays = u"SMTWtFs";
+    std::vector<std::u16string> captions;
+    for (std::time_t t = now - 1; t <= now + 1; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d/%02d(%c) %02d:%02d:%02d", local.tm_mon + 1,
+                      local.tm_mday, static_cast<char>(Weekdays[local.tm_wday]), local.tm_hour,
+                      local.tm_min, local.tm_sec);
+        captions.emplace_back(text, text + std::char_traits<char>::length(text));
+    }
+    return captions;
+}
+
+std::string shiftJis(const std::string& utf8) {
+    iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
+    std::string out(utf8.size() * 2, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* to = out.data();
+    std::size_t outLeft = out.size();
+    iconv(cd, &in, &inLeft, &to, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string narrow(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// A window a test opened, with where its toolkit put the close button (screen pixels), where
+// it says so.
+struct OpenWindow {
+    std::unique_ptr<ChildProcess> process;
+    std::string title;
+    bool framedByShell = false;
+};
+
+class GnomeShellTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        session = std::make_unique<GnomeShellSession>(
+            GnomeShellSession::Options{.extension = HOVRA_GNOME_EXTENSION_43});
+        program = std::make_unique<ProgramCopy>(HOVRA_PROGRAM_PATH);
+        // The shell's virtual input devices exist before the first click and key.
+        session->eval("(() => { const Clutter = imports.gi.Clutter; const seat ="
+                      " Clutter.get_default_backend().get_default_seat(); global._hovraPointer ="
+                      " seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
+                      " global._hovraKeys = seat.create_virtual_device("
+                      "Clutter.InputDeviceType.KEYBOARD_DEVICE); return true; })()");
+        program->writeFile("INI/Hovra.INI",
+                           "[Display]\r\n[RmvList]\r\nRMV0001=" + shiftJis(ExcludedTitle) + "\r\n");
+    }
+
+    static void TearDownTestSuite() {
+        windows.clear();
+        clock.reset();
+        program.reset();
+        session.reset();
+    }
+
+    void TearDown() override {
+        if (HasFailure() && session) {
+            const std::string log = session->log();
+            std::printf("--- the shell's log, last lines ---\n%s\n",
+                        log.substr(log.size() > 3000 ? log.size() - 3000 : 0).c_str());
+            if (clock) {
+                std::printf("--- the clock's output ---\n%s\n", clock->output().c_str());
+            }
+            session->screenshot(std::string("wayland-failed-") +
+                                testing::UnitTest::GetInstance()->current_test_info()->name());
+        }
+    }
+
+    static std::unique_ptr<ChildProcess> startClock(std::vector<std::string> extraEnv = {}) {
+        std::vector<std::string> env = session->clientEnvironment();
+        // The test session has no input method (IBus): keys typed into the dialogs go to them
+        // straight, not through the shell's text input, which would keep them.
+        env.push_back("QT_IM_MODULE=compose");
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        ChildProcess::Spec spec;
+        spec.argv = {program->program().string()};
+        spec.setEnv = env;
+        spec.unsetEnv = {"QT_QPA_PLATFORM"};
+        spec.workingFolder = program->folder();
+        spec.outputFile = program->folder() / ("clock-" + std::to_string(++starts) + ".txt");
+        return std::make_unique<ChildProcess>(spec);
+    }
+
+    static ChildProcess& runningClock() {
+        if (!clock || !clock->running()) {
+            clock = startClock();
+        }
+        return *clock;
+    }
+
+    // A GTK window of `version` (3 or 4) with a header bar on Wayland, or a plain GTK 3 window
+    // on XWayland that the shell frames; active once it is up.
+    static OpenWindow& openWindow(const std::string& key, int version, bool x11,
+                                  const std::string& title) {
+        auto found = windows.find(key);
+        if (found != windows.end()) {
+            return found->second;
+        }
+        std::vector<std::string> env = session->clientEnvironment();
+        env.push_back(std::string("GDK_BACKEND=") + (x11 ? "x11" : "wayland"));
+        OpenWindow window;
+        window.title = title;
+        window.framedByShell = x11;
+        ChildProcess::Spec spec;
+        spec.argv = {"gjs", HOVRA_TEST_WINDOW_SCRIPT, std::to_string(version), title,
+                     x11 ? "plain" : "header"};
+        spec.setEnv = env;
+        spec.outputFile = session->home() / (key + ".txt");
+        window.process = std::make_unique<ChildProcess>(spec);
+        const bool up =
+            session->waitFor(windowNamed(title) + "?.get_compositor_private()?.visible", 30s) &&
+            (x11 || waitUntil(10s, [&] {
+                 return window.process->output().find("close ") != std::string::npos;
+             }));
+        EXPECT_TRUE(up) << title << ": " << window.process->output();
+        return windows.emplace(key, std::move(window)).first->second;
+    }
+
+    static void activate(const OpenWindow& window) {
+        session->eval(windowNamed(window.title) + ".activate(global.get_current_time()); true");
+        ASSERT_TRUE(
+            session->waitFor("global.display.focus_window?.title === '" + window.title + "'", 10s));
+    }
+
+    static Rect frameOf(const OpenWindow& window) {
+        return parseRect(session->evalString(
+            "(() => { const r = " + windowNamed(window.title) +
+            ".get_frame_rect(); return `${r.x} ${r.y} ${r.x + r.width} ${r.y + r.height}`; })()"));
+    }
+
+    static Rect stripRect() {
+        return parseRect(session->evalString(
+            "(() => { const s = " + Strip +
+            "; return `${s.x} ${s.y} ${s.x + s.width} ${s.y + s.height}`; })()"));
+    }
+
+    // The strip is shown, within the active window's frame and just above it.
+    static bool stripOver(const OpenWindow& window) {
+        const bool over = session->waitFor(
+            "(() => { const s = " + Strip + "; const w = " + windowNamed(window.title) +
+                "; const f = w.get_frame_rect(); const c = global.window_group.get_children();"
+                " return s.visible && s.x > f.x && s.x + s.width < f.x + f.width && s.y >= f.y &&"
+                " c.indexOf(s) === c.indexOf(w.get_compositor_private()) + 1; })()",
+            10s);
+        if (!over) {
+            std::printf("[ strip ] not over %s: %s\n", window.title.c_str(),
+                        session
+                            ->evalString("(() => { const s = " + Strip +
+                                         "; const c = global.window_group.get_children();"
+                                         " return s ? `${s.visible} ${s.x},${s.y} ${s.width}x"
+                                         "${s.height} at ${c.indexOf(s)} of ${c.map(a => a.name ??"
+                                         " a.meta_window?.title).join('|')}` : 'none'; })()")
+                            .c_str());
+        }
+        return over;
+    }
+
+    static bool stripHidden() { return session->waitFor("!(" + Strip + "?.visible)", 10s); }
+
+    // The close button's left edge, screen pixels: as GTK reports it; for a frame the shell
+    // draws, its close icon's centre on the screen less half of the theme's 28-pixel button.
+    static int closeButtonLeft(const OpenWindow& window, const RgbImage& screen) {
+        const Rect frame = frameOf(window);
+        if (!window.framedByShell) {
+            int x = 0, y = 0, w = 0, h = 0;
+            char origin[16] = {};
+            const std::string out = window.process->output();
+            std::sscanf(out.c_str() + out.find("close "), "close %d %d %d %d %15s", &x, &y, &w, &h,
+                        origin);
+            if (std::string(origin) == "buffer") {
+                const Rect buffer = parseRect(
+                    session->evalString("(() => { const r = " + windowNamed(window.title) +
+                                        ".get_buffer_rect(); return `${r.x} ${r.y} 0 0`; })()"));
+                return buffer.left + x;
+            }
+            return frame.left + x;
+        }
+        // The dark pixels of the icon in the bar's rightmost 40 columns.
+        int inkLeft = frame.right, inkRight = frame.left;
+        for (int y = frame.top + 4; y < frame.top + 34; ++y) {
+            for (int x = frame.right - 40; x < frame.right; ++x) {
+                const std::uint32_t p = screen.at(x, y);
+                const int grey = ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3;
+                if (grey < 90) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        }
+        EXPECT_LT(inkLeft, inkRight) << "no close icon drawn on " << window.title;
+        return (inkLeft + inkRight + 1) / 2 - 14;
+    }
+
+    static void clickAt(int x, int y, int button) {
+        session->eval(
+            "(() => { const Clutter = imports.gi.Clutter; const seat = "
+            "Clutter.get_default_backend().get_default_seat();"
+            " global._hovraPointer = global._hovraPointer ?? seat.create_virtual_device("
+            "Clutter.InputDeviceType.POINTER_DEVICE); const p = global._hovraPointer;"
+            " const t = GLib.get_monotonic_time(); p.notify_absolute_motion(t, " +
+            std::to_string(x) + ", " + std::to_string(y) + "); p.notify_button(t + 10, " +
+            std::to_string(button) + ", Clutter.ButtonState.PRESSED); p.notify_button(t + 20, " +
+            std::to_string(button) + ", Clutter.ButtonState.RELEASED); return true; })()");
+    }
+
+    static void pressKeys(const std::string& keys) {
+        session->eval(
+            "(() => { const Clutter = imports.gi.Clutter; const seat = "
+            "Clutter.get_default_backend().get_default_seat();"
+            " global._hovraKeys = global._hovraKeys ?? seat.create_virtual_device("
+            "Clutter.InputDeviceType.KEYBOARD_DEVICE); const k = global._hovraKeys;"
+            " let t = GLib.get_monotonic_time(); for (const key of [" +
+            keys +
+            "].map(name => Clutter[name])) { k.notify_keyval(t++, key, Clutter.KeyState.PRESSED);"
+            " k.notify_keyval(t++, key, Clutter.KeyState.RELEASED); } return true; })()");
+    }
+
+    static std::string menuItem(const std::string& text) {
+        return "(() => { const menu = Main.uiGroup.get_children().find(a => a.name === "
+               "'hovra-menu'); if (!menu || !menu.visible) return null; const all = [];"
+               " const walk = a => { all.push(a); a.get_children().forEach(walk); }; walk(menu);"
+               " return all.find(a => a instanceof imports.gi.St.Label && a.text === '" +
+               text + "') ?? null; })()";
+    }
+
+    // Opens the strip's menu with a right click and chooses `text`.
+    static void choose(const std::string& text) {
+        const Rect strip = stripRect();
+        // A click the shell's new virtual pointer lost is given again.
+        bool open = false;
+        for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+            clickAt((strip.left + strip.right) / 2, (strip.top + strip.bottom) / 2, 3);
+            open = session->waitFor(menuItem(text) + "?.visible", 3s);
+        }
+        ASSERT_TRUE(open) << text << ": the shell's key focus is "
+                          << session->eval("String(global.stage.get_key_focus())");
+        // The item has its place once the menu is laid out.
+        ASSERT_TRUE(session->waitFor("(() => { const l = " + menuItem(text) +
+                                         "; const [w] = l.get_transformed_size(); const [, y] ="
+                                         " l.get_transformed_position(); return w > 0 && y > 0;"
+                                         " })()",
+                                     5s));
+        for (const char* item : {"設定 (S)", "ﾊﾞｰｼﾞｮﾝ情報 (V)", "終了 (X)"}) {
+            EXPECT_TRUE(session->waitFor(menuItem(item), 1s)) << item;
+        }
+        const Rect at = parseRect(session->evalString(
+            "(() => { const l = " + menuItem(text) +
+            "; const [x, y] = l.get_transformed_position(); const [w, h] ="
+            " l.get_transformed_size(); return `${Math.round(x)} ${Math.round(y)}"
+            " ${Math.round(x + w)} ${Math.round(y + h)}`; })()"));
+        clickAt((at.left + at.right) / 2, (at.top + at.bottom) / 2, 1);
+    }
+
+    static std::optional<StripReading> readStrip(const std::string& keepAs) {
+        return StripDecoder::builtinFont().find(session->screenshot(keepAs));
+    }
+
+    static inline std::unique_ptr<GnomeShellSession> session;
+    static inline std::unique_ptr<ProgramCopy> program;
+    static inline std::unique_ptr<ChildProcess> clock;
+    static inline std::map<std::string, OpenWindow> windows;
+    static inline std::map<std::string, Rect> stripOverWindow; // where the strip stood
+    static inline int starts = 0;
+};
+
+struct WindowKind {
+    const char* key;
+    int version;
+    bool x11;
+    const char* title;
+};
+
+constexpr WindowKind Kinds[] = {
+    {"gtk4", 4, false, "Hovra GTK 4"},
+    {"gtk3", 3, false, "Hovra GTK 3"},
+    {"x11", 3, true, "Hovra X11"},
+};
+
+TEST_F(GnomeShellTest, TheStripReadsAsNowLeftOfTheCloseButtonOfEachKindOfWindow) {
+    runningClock();
+    for (const WindowKind& kind : Kinds) {
+        SCOPED_TRACE(kind.title);
+        OpenWindow& window = openWindow(kind.key, kind.version, kind.x11, kind.title);
+        activate(window);
+        ASSERT_TRUE(stripOver(window));
+        const Rect strip = stripRect();
+        std::optional<StripReading> reading;
+        std::vector<std::u16string> expected;
+        // The screen may still show the frame before the strip moved, and a reading may
+        // straddle a second: read until the picture stands where the strip does.
+        const bool read = waitUntil(10s, [&] {
+            expected = captionsAround(std::time(nullptr));
+            reading = readStrip(std::string("wayland-") + kind.key);
+            return reading && reading->field.x >= strip.left &&
+                   reading->field.right() <= strip.right && reading->field.y >= strip.top &&
+                   reading->field.bottom() <= strip.bottom;
+        });
+        ASSERT_TRUE(reading) << "no strip on the screen";
+        EXPECT_TRUE(read) << "the picture " << reading->field << " is not where the strip stands";
+        const std::u16string shown = reading->caption;
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                [&](const std::u16string& e) { return shown.rfind(e, 0) == 0; }))
+            << narrow(shown) << " is not " << narrow(expected[1]);
+        stripOverWindow[kind.key] = strip;
+        const Rect frame = frameOf(window);
+        const int buttonLeft = closeButtonLeft(window, session->screenshot());
+        EXPECT_LE(strip.right, buttonLeft) << "over the close button";
+        EXPECT_GE(strip.right, buttonLeft - 10) << "far from the close button";
+        EXPECT_GE(strip.top, frame.top);
+        std::printf("[ %s ] frame %d,%d-%d,%d strip %d,%d-%d,%d close button from %d\n", kind.key,
+                    frame.left, frame.top, frame.right, frame.bottom, strip.left, strip.top,
+                    strip.right, strip.bottom, buttonLeft);
+    }
+}
+
+// Frames counted by the shell's own paints and clock, from the change to the strip's arrival.
+TEST_F(GnomeShellTest, FollowsAFocusChangeAndAMoveWithinFrames) {
+    runningClock();
+    OpenWindow& gtk4 = openWindow("gtk4", 4, false, "Hovra GTK 4");
+    OpenWindow& gtk3 = openWindow("gtk3", 3, false, "Hovra GTK 3");
+    activate(gtk4);
+    ASSERT_TRUE(stripOver(gtk4));
+    const Rect before = stripRect();
+    const Rect frame = frameOf(gtk4);
+    const auto follow = [&](const std::string& change, const Rect& expected) {
+        const std::string at = "s.x === " + std::to_string(expected.left) +
+                               " && s.y === " + std::to_string(expected.top);
+        session->eval(
+            "(() => { const s = " + Strip +
+            "; global._hovraPaints = 0; global._hovraPaintHook = global._hovraPaintHook ??"
+            " global.stage.connect('after-paint', () => global._hovraPaints++);"
+            " global._hovraArrived = null; global._hovraStart = GLib.get_monotonic_time();"
+            " const arrive = () => { if (global._hovraArrived === null && " +
+            at +
+            ") global._hovraArrived = [GLib.get_monotonic_time() - global._hovraStart,"
+            " global._hovraPaints]; }; global._hovraWatch = [s.connect('notify::x', arrive),"
+            " s.connect('notify::y', arrive)]; " +
+            change + "; return true; })()");
+        const bool arrived = session->waitFor("global._hovraArrived !== null", 10s);
+        const std::string figures = session->evalString(
+            "(() => { const s = " + Strip +
+            "; global._hovraWatch.forEach(id => s.disconnect(id)); return global._hovraArrived ?"
+            " `${global._hovraArrived[0] / 1000} ms, ${global._hovraArrived[1]} frames` :"
+            " 'never'; })()");
+        return std::make_pair(arrived, figures);
+    };
+    // To the other window, whose strip stood in the first check at a known place.
+    ASSERT_EQ(stripOverWindow.count("gtk3"), 1u);
+    const auto [focused, focusFigures] = follow(
+        windowNamed(gtk3.title) + ".activate(global.get_current_time())", stripOverWindow["gtk3"]);
+    EXPECT_TRUE(focused) << "the strip did not follow the focus";
+    std::printf("[ follow ] focus change: %s\n", focusFigures.c_str());
+    activate(gtk4);
+    ASSERT_TRUE(stripOver(gtk4));
+    const auto [moved, moveFigures] =
+        follow(windowNamed(gtk4.title) + ".move_frame(true, " + std::to_string(frame.left + 60) +
+                   ", " + std::to_string(frame.top + 40) + ")",
+               Rect{before.left + 60, before.top + 40, 0, 0});
+    EXPECT_TRUE(moved) << "the strip did not follow the move";
+    std::printf("[ follow ] move: %s\n", moveFigures.c_str());
+    EXPECT_TRUE(stripOver(gtk4));
+    EXPECT_EQ(stripRect().top, before.top + 40);
+    session->eval(windowNamed(gtk4.title) + ".move_frame(true, " + std::to_string(frame.left) +
+                  ", " + std::to_string(frame.top) + "); true");
+}
+
+TEST_F(GnomeShellTest, HidesOverAnExcludedTitleAFullscreenWindowAndNoActiveWindow) {
+    runningClock();
+    OpenWindow& gtk4 = openWindow("gtk4", 4, false, "Hovra GTK 4");
+    OpenWindow& excluded = openWindow("excluded", 4, false, ExcludedTitle);
+    activate(excluded);
+    EXPECT_TRUE(stripHidden()) << "over an excluded title";
+    activate(gtk4);
+    ASSERT_TRUE(stripOver(gtk4));
+
+    session->eval(windowNamed(gtk4.title) + ".make_fullscreen(); true");
+    EXPECT_TRUE(stripHidden()) << "over a fullscreen window";
+    session->eval(windowNamed(gtk4.title) + ".unmake_fullscreen(); true");
+    EXPECT_TRUE(stripOver(gtk4));
+
+    session->eval("global.display.list_all_windows().forEach(w => w.minimize()); true");
+    ASSERT_TRUE(session->waitFor("global.display.focus_window === null", 10s));
+    EXPECT_TRUE(stripHidden()) << "with no active window";
+    session->eval("global.display.list_all_windows().forEach(w => w.unminimize()); true");
+    activate(gtk4);
+    EXPECT_TRUE(stripOver(gtk4));
+}
+
+TEST_F(GnomeShellTest, ASecondStartEndsAtOnce) {
+    runningClock();
+    auto second = startClock();
+    const std::optional<int> status = second->waitForExit(20s);
+    ASSERT_TRUE(status) << "the second start keeps running";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(second->output(), "");
+    EXPECT_TRUE(clock->running());
+}
+
+TEST_F(GnomeShellTest, SettingsOpenAsAWaylandWindowAndASaveShowsOnTheStrip) {
+    runningClock();
+    OpenWindow& gtk4 = openWindow("gtk4", 4, false, "Hovra GTK 4");
+    activate(gtk4);
+    ASSERT_TRUE(stripOver(gtk4));
+    choose("設定 (S)");
+    const std::string dialog = windowNamed("Hovra設定");
+    ASSERT_TRUE(session->waitFor("global.display.focus_window?.title === 'Hovra設定'", 20s))
+        << "no settings dialog";
+    EXPECT_EQ(session->eval(dialog + ".get_client_type()"), "0") << "not a Wayland window";
+    // Keys go to the dialog once it shows its first frame and the menu has let the keyboard go.
+    ASSERT_TRUE(session->waitFor(dialog + ".get_compositor_private()?.visible && "
+                                          "Main.modalCount === 0",
+                                 10s));
+    session->screenshot("wayland-settings");
+    // "秒を表示" cleared and "保存" pressed with the mouse, at their places in the dialog as Qt
+    // lays it out under its own title bar on Debian 12.
+    const Rect frame = parseRect(session->evalString(
+        "(() => { const r = " + dialog +
+        ".get_frame_rect(); return `${r.x} ${r.y} ${r.x + r.width} ${r.y + r.height}`; })()"));
+    std::printf("[ settings ] dialog frame %d,%d-%d,%d\n", frame.left, frame.top, frame.right,
+                frame.bottom);
+    clickAt(frame.left + 66, frame.top + 117, 1);
+    clickAt(frame.left + 178, frame.top + 460, 1);
+    if (!session->waitFor("!" + dialog, 10s)) {
+        session->screenshot("wayland-settings-stayed");
+        session->eval(dialog + ".delete(global.get_current_time()); true");
+        FAIL() << "the dialog stayed open";
+    }
+    EXPECT_NE(program->readFile("INI/Hovra.INI").find("Sec=0"), std::string::npos)
+        << program->readFile("INI/Hovra.INI");
+    activate(gtk4);
+    ASSERT_TRUE(stripOver(gtk4));
+    // Without seconds: "12/17(t) 21:06 A".
+    std::optional<StripReading> reading;
+    EXPECT_TRUE(waitUntil(10s, [&] {
+        reading = readStrip("wayland-saved");
+        return reading && reading->caption.size() > 14 && reading->caption[14] == u' ' &&
+               reading->caption.find(u':') == 11 &&
+               reading->caption.find(u':', 12) == std::u16string::npos;
+    })) << (reading ? narrow(reading->caption) : "no strip");
+}
+
+TEST_F(GnomeShellTest, TheMenusEndEndsTheProgramWithStatusZero) {
+    runningClock();
+    OpenWindow& gtk4 = openWindow("gtk4", 4, false, "Hovra GTK 4");
+    activate(gtk4);
+    ASSERT_TRUE(stripOver(gtk4));
+    choose("終了 (X)");
+    const std::optional<int> status = clock->waitForExit(10s);
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(stripHidden());
+}
+
+TEST_F(GnomeShellTest, DisablingTheExtensionRemovesTheStripAndTheNextStartTakesXWayland) {
+    runningClock();
+    OpenWindow& x11 = openWindow("x11", 3, true, "Hovra X11");
+    activate(x11);
+    ASSERT_TRUE(stripOver(x11));
+    session->eval(std::string("Main.extensionManager.disableExtension('") + Uuid + "')");
+    EXPECT_TRUE(session->waitFor("!" + Strip, 10s)) << "the strip stayed";
+    clock->terminate();
+    clock = startClock();
+    EXPECT_TRUE(waitUntil(20s, [&] {
+        return clock->output().find("XWayland") != std::string::npos;
+    })) << clock->output();
+    EXPECT_NE(clock->output().find(std::string("gnome-extensions enable ") + Uuid),
+              std::string::npos);
+    EXPECT_TRUE(clock->running());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

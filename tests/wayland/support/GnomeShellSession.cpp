@@ -1,0 +1,277 @@
+#include "GnomeShellSession.h"
+
+#include "Polling.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QImage>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const ExtensionUuid = "hovra-clock@hovra.org";
+
+std::filesystem::path makeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hovra-gnome-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    return pattern;
+}
+
+void writeText(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+// A bus of the test's own, as the system bus of the shell: anyone may own and call anything.
+std::string systemBusConfig(const std::filesystem::path& socket) {
+    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig>\n  <type>system</type>\n  <listen>unix:path=" +
+           socket.string() +
+           "</listen>\n  <auth>EXTERNAL</auth>\n"
+           "  <policy context=\"default\">\n    <allow user=\"*\"/>\n"
+           "    <allow own=\"*\"/>\n    <allow send_destination=\"*\"/>\n"
+           "    <allow receive_sender=\"*\"/>\n  </policy>\n"
+           "</busconfig>\n";
+}
+
+RgbImage fromQImage(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    RgbImage out(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            out.at(x, y) = line[x] & 0xFFFFFFu;
+        }
+    }
+    return out;
+}
+
+ChildProcess::Spec spec(std::vector<std::string> argv, std::vector<std::string> env,
+                        std::filesystem::path output) {
+    ChildProcess::Spec s;
+    s.argv = std::move(argv);
+    s.setEnv = std::move(env);
+    s.outputFile = std::move(output);
+    return s;
+}
+
+std::string unquoted(const std::string& json) {
+    if (json.size() >= 2 && json.front() == '"' && json.back() == '"') {
+        return json.substr(1, json.size() - 2);
+    }
+    return json;
+}
+
+} // namespace
+
+GnomeShellSession::GnomeShellSession(Options options) : FBus(QString()) {
+    FFolder = makeFolder();
+    FHome = FFolder / "home";
+    FRuntime = FFolder / "runtime";
+    std::filesystem::create_directories(FHome);
+    std::filesystem::create_directories(FRuntime);
+    std::filesystem::permissions(FRuntime, std::filesystem::perms::owner_all);
+    startBuses();
+    writeSettings(options);
+    if (!options.extension.empty()) {
+        installExtension(options.extension);
+    }
+    std::vector<std::string> env = clientEnvironment();
+    env.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus);
+    ChildProcess::Spec shell = spec({"gnome-shell", "--headless", "--wayland", "--virtual-monitor",
+                                     "1024x768", "--unsafe-mode"},
+                                    env, FFolder / "shell.log");
+    shell.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"};
+    shell.workingFolder = FHome;
+    FShell = std::make_unique<ChildProcess>(shell);
+    waitUntilReady(options);
+}
+
+GnomeShellSession::~GnomeShellSession() {
+    FBus = QDBusConnection(QString());
+    QDBusConnection::disconnectFromBus(QStringLiteral("hovra-test-session"));
+    FShell.reset();
+    FSessionDaemon.reset();
+    FLogind.reset();
+    FSystemDaemon.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(FFolder, ec);
+}
+
+void GnomeShellSession::startBuses() {
+    const std::filesystem::path systemSocket = FFolder / "system_bus";
+    writeText(FFolder / "system.conf", systemBusConfig(systemSocket));
+    FSystemBus = "unix:path=" + systemSocket.string();
+    FSystemDaemon = std::make_unique<ChildProcess>(
+        spec({"dbus-daemon", "--nofork", "--config-file=" + (FFolder / "system.conf").string()}, {},
+             FFolder / "system-bus.log"));
+    const std::filesystem::path sessionSocket = FFolder / "session_bus";
+    FSessionBus = "unix:path=" + sessionSocket.string();
+    FSessionDaemon = std::make_unique<ChildProcess>(
+        spec({"dbus-daemon", "--nofork", "--session", "--address=" + FSessionBus},
+             {"HOME=" + FHome.string(), "XDG_RUNTIME_DIR=" + FRuntime.string()},
+             FFolder / "session-bus.log"));
+    if (!waitUntil(10s, [&] {
+            return std::filesystem::exists(systemSocket) && std::filesystem::exists(sessionSocket);
+        })) {
+        throw std::runtime_error("the test's D-Bus daemons did not start");
+    }
+    // Debian's python3, which has the module (another python on the PATH may not).
+    FLogind = std::make_unique<ChildProcess>(
+        spec({"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"},
+             {"DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus}, FFolder / "logind.log"));
+    ChildProcess wait(
+        spec({"gdbus", "wait", "--system", "--timeout", "30", "org.freedesktop.login1"},
+             {"DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus}, FFolder / "wait.log"));
+    const std::optional<int> waited = wait.waitForExit(40s);
+    const bool logind = waited && *waited == 0;
+    if (!logind) {
+        throw std::runtime_error("the mock login manager did not start: " + FLogind->output() +
+                                 wait.output() + (waited ? std::to_string(*waited) : "-"));
+    }
+    FBus = QDBusConnection::connectToBus(QString::fromStdString(FSessionBus),
+                                         QStringLiteral("hovra-test-session"));
+}
+
+// GSettings in a key file the test writes before the shell starts: the extension enabled or
+// not, GNOME's button layout, no welcome tour.
+void GnomeShellSession::writeSettings(const Options& options) {
+    std::string keyfile = "[org/gnome/shell]\n";
+    keyfile += options.extensionEnabled && !options.extension.empty()
+                   ? std::string("enabled-extensions=['") + ExtensionUuid + "']\n"
+                   : std::string("enabled-extensions=@as []\n");
+    keyfile += "welcome-dialog-last-shown-version='999'\n";
+    keyfile +=
+        "\n[org/gnome/desktop/wm/preferences]\nbutton-layout='" + options.buttonLayout + "'\n";
+    keyfile += "\n[org/gnome/desktop/interface]\nenable-animations=false\n";
+    writeText(FHome / ".config/glib-2.0/settings/keyfile", keyfile);
+}
+
+void GnomeShellSession::installExtension(const std::filesystem::path& extension) {
+    const std::filesystem::path target =
+        FHome / ".local/share/gnome-shell/extensions" / ExtensionUuid;
+    std::filesystem::create_directories(target);
+    std::filesystem::copy(extension, target, std::filesystem::copy_options::recursive);
+}
+
+void GnomeShellSession::waitUntilReady(const Options& options) {
+    const auto fail = [&](const std::string& what) {
+        throw std::runtime_error("GNOME Shell: " + what + "\n" + log());
+    };
+    // Slow on a shared machine with a software renderer: about 10 s alone, more under load.
+    if (!waitUntil(120s,
+                   [&] {
+                       if (!FShell->running()) {
+                           return true;
+                       }
+                       try {
+                           return eval("Main.layoutManager._startingUp") == "false";
+                       } catch (const std::exception&) {
+                           return false;
+                       }
+                   }) ||
+        !FShell->running()) {
+        fail("did not start");
+    }
+    // As root the shell says so in a notification, over the top of the screen: gone, with the
+    // overview the shell opens at start.
+    eval("Main.overview.hide(); Main.messageTray.getSources().forEach(s => s.destroy()); true");
+    if (!waitFor("!Main.overview.visible && !Main.overview.animationInProgress && "
+                 "Main.messageTray.getSources().length === 0 && !Main.messageTray._banner",
+                 30s)) {
+        fail("the overview or a notification stayed up");
+    }
+    if (options.extensionEnabled && !options.extension.empty() &&
+        !waitFor(std::string("Main.extensionManager.lookup('") + ExtensionUuid + "')?.state === 1",
+                 30s)) {
+        fail("the extension is not enabled: " +
+             eval(std::string("String(Main.extensionManager.lookup('") + ExtensionUuid +
+                  "')?.error)"));
+    }
+    FDisplay = evalString("GLib.getenv('DISPLAY') ?? ''");
+    FXAuthority = evalString("GLib.getenv('XAUTHORITY') ?? ''");
+}
+
+std::string GnomeShellSession::eval(std::string_view script) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+        QStringLiteral("org.gnome.Shell"), QStringLiteral("Eval"));
+    call << QString::fromUtf8(script.data(), static_cast<qsizetype>(script.size()));
+    const QDBusMessage reply = FBus.call(call, QDBus::Block, 30000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
+        throw std::runtime_error("Eval: " + reply.errorMessage().toStdString());
+    }
+    const std::string value = reply.arguments().at(1).toString().toStdString();
+    if (!reply.arguments().at(0).toBool()) {
+        throw std::runtime_error("Eval threw: " + value + " in: " + std::string(script));
+    }
+    return value;
+}
+
+std::string GnomeShellSession::evalString(std::string_view script) {
+    return unquoted(eval(script));
+}
+
+bool GnomeShellSession::waitFor(std::string_view script, std::chrono::milliseconds timeout) {
+    const std::string test = "(() => { try { return Boolean(" + std::string(script) +
+                             "); } catch (e) { return false; } })()";
+    return waitUntil(timeout, [&] { return eval(test) == "true"; });
+}
+
+RgbImage GnomeShellSession::screenshot(const std::string& name) {
+    const std::filesystem::path file =
+        name.empty() ? FFolder / ("shot-" + std::to_string(++FShots) + ".png")
+                     : std::filesystem::path(HOVRA_WAYLAND_SCREENSHOT_DIR) / (name + ".png");
+    std::filesystem::create_directories(file.parent_path());
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.gnome.Shell.Screenshot"), QStringLiteral("/org/gnome/Shell/Screenshot"),
+        QStringLiteral("org.gnome.Shell.Screenshot"), QStringLiteral("Screenshot"));
+    call << false << false << QString::fromStdString(file.string());
+    const QDBusMessage reply = FBus.call(call, QDBus::Block, 30000);
+    if (reply.type() != QDBusMessage::ReplyMessage || !reply.arguments().at(0).toBool()) {
+        throw std::runtime_error("Screenshot: " + reply.errorMessage().toStdString());
+    }
+    const QImage image(QString::fromStdString(file.string()));
+    if (image.isNull()) {
+        throw std::runtime_error("cannot read the screenshot " + file.string());
+    }
+    return fromQImage(image);
+}
+
+std::vector<std::string> GnomeShellSession::clientEnvironment() const {
+    std::vector<std::string> env = {
+        "HOME=" + FHome.string(),
+        "XDG_RUNTIME_DIR=" + FRuntime.string(),
+        "XDG_CONFIG_HOME=" + (FHome / ".config").string(),
+        "XDG_DATA_HOME=" + (FHome / ".local/share").string(),
+        "XDG_CACHE_HOME=" + (FHome / ".cache").string(),
+        "DBUS_SESSION_BUS_ADDRESS=" + FSessionBus,
+        "GSETTINGS_BACKEND=keyfile",
+        "XDG_CURRENT_DESKTOP=GNOME",
+        "XDG_SESSION_TYPE=wayland",
+        "NO_AT_BRIDGE=1",
+    };
+    if (FShell) {
+        env.push_back("WAYLAND_DISPLAY=wayland-0");
+    }
+    if (!FDisplay.empty()) {
+        env.push_back("DISPLAY=" + FDisplay);
+        env.push_back("XAUTHORITY=" + FXAuthority);
+    }
+    return env;
+}
+
+std::string GnomeShellSession::log() const {
+    return FShell ? FShell->output() : std::string();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ChildProcess.h"
+#include "core/controls/RgbImage.h"
+
+#include <QDBusConnection>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A private headless GNOME Shell on Wayland, with XWayland: its own system bus with a mock
+// login manager, its own session bus, home, runtime and settings folders (GSettings in a key
+// file), the clock's extension installed for its user. Started once for a group of checks; it
+// answers Eval (JavaScript inside the shell) and takes screenshots (--unsafe-mode).
+class GnomeShellSession {
+public:
+    struct Options {
+        std::filesystem::path extension; // the extension's folder to install; empty: none
+        bool extensionEnabled = true;
+        std::string buttonLayout = "appmenu:close";
+    };
+
+    // Throws std::runtime_error, with the shell's log, when the shell does not come up ready:
+    // started, the overview closed, no notification up, the extension enabled.
+    explicit GnomeShellSession(Options options);
+    ~GnomeShellSession();
+    GnomeShellSession(const GnomeShellSession&) = delete;
+    GnomeShellSession& operator=(const GnomeShellSession&) = delete;
+
+    // The value of `script` as the shell's Eval gives it (JSON for a value, a string for a
+    // string); throws with the exception's text when the script throws.
+    std::string eval(std::string_view script);
+    // eval() without quotes around a string.
+    std::string evalString(std::string_view script);
+    // Asks `script` (a JavaScript expression) until it is true or `timeout` passed.
+    bool waitFor(std::string_view script, std::chrono::milliseconds timeout);
+
+    // The whole screen now, kept as `name`.png in the screenshot folder when a name is given.
+    RgbImage screenshot(const std::string& name = {});
+
+    // What a program of this session needs: the Wayland and X11 displays, the buses, the
+    // folders and the settings back end.
+    std::vector<std::string> clientEnvironment() const;
+    const std::filesystem::path& home() const { return FHome; }
+    std::string log() const;
+    QDBusConnection& bus() { return FBus; }
+
+private:
+    void startBuses();
+    void writeSettings(const Options& options);
+    void installExtension(const std::filesystem::path& extension);
+    void waitUntilReady(const Options& options);
+
+    std::filesystem::path FFolder;
+    std::filesystem::path FHome;
+    std::filesystem::path FRuntime;
+    std::string FSystemBus;
+    std::string FSessionBus;
+    std::string FDisplay;
+    std::string FXAuthority;
+    std::unique_ptr<ChildProcess> FSystemDaemon;
+    std::unique_ptr<ChildProcess> FLogind;
+    std::unique_ptr<ChildProcess> FSessionDaemon;
+    std::unique_ptr<ChildProcess> FShell;
+    QDBusConnection FBus;
+    int FShots = 0;
+};
