@@ -31,6 +31,12 @@ namespace {
 
 constexpr const char* ClockTitle = "Hovra0.02";
 
+// CI sets CI (any value but empty and "false").
+bool inContinuousIntegration() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0' && std::string(ci) != "false";
+}
+
 RgbImage crop(const RgbImage& image, const ScreenRect& r) {
     RgbImage out(r.width, r.height);
     for (std::int32_t y = 0; y < r.height; ++y) {
@@ -86,6 +92,11 @@ protected:
             desktop = std::make_unique<VirtualDesktop>(
                 VirtualDesktop::Options{.width = 1280, .height = 800, .manager = GetParam()});
         } catch (const std::exception& e) {
+            // This is the only real check of the button tables: in CI, where
+            // scripts/install-deps has installed every manager, one that cannot start fails.
+            if (inContinuousIntegration()) {
+                GTEST_FAIL() << VirtualDesktop::name(GetParam()) << " did not start: " << e.what();
+            }
             GTEST_SKIP() << VirtualDesktop::name(GetParam()) << " cannot start here ("
                          << "scripts/install-deps installs it): " << e.what();
         }
