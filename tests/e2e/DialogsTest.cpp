@@ -2,6 +2,7 @@
 // private X desktop; what they change is read back from the screen.
 #include "ClockSession.h"
 #include "Polling.h"
+#include "SyncLog.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,8 @@ protected:
 
 TEST_F(DialogsTest, SettingsChangedFromTheMenuShowOnTheStripWithinTwoSeconds) {
     TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 760});
-    clock = program.start(desktop);
+    const SyncLog syncs(program.folder() / "syncs.txt");
+    clock = program.start(desktop, {}, syncs.environment());
     const auto before = stripOver(editor, 5s);
     ASSERT_TRUE(before) << clock->output();
     static const std::regex defaultText(R"(^\d\d/\d\d\(.\) \d\d:\d\d:\d\d )");
@@ -104,6 +106,10 @@ TEST_F(DialogsTest, SettingsChangedFromTheMenuShowOnTheStripWithinTwoSeconds) {
     EXPECT_NE(file.find("YYYY=1\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("Sec=0\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("RMV0001=Secret Plan\r\n"), std::string::npos) << file;
+    // The program saves durably: the new file is forced to the disk before it takes the old
+    // one's name, and the folder after.
+    EXPECT_TRUE(syncs.syncedFileIn(program.folder() / "INI")) << "the new file was not synced";
+    EXPECT_TRUE(syncs.syncedFolder(program.folder() / "INI")) << "the folder was not synced";
 
     TestWindow secret(desktop, {.title = "My Secret Plan - notes", .x = 200, .y = 300});
     const bool hidden =

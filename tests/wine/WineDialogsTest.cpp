@@ -3,6 +3,7 @@
 #include "WineSession.h"
 
 #include "Polling.h"
+#include "SyncLog.h"
 #include "core/settings/IniDocument.h"
 #include "core/settings/TextCodec.h"
 
@@ -62,7 +63,8 @@ protected:
 
 TEST_F(WineDialogsTest, SettingsChosenInTheDialogShowOnTheStripAndReachTheFileInShiftJis) {
     const ProbeWindow editor = openWindow("Settings - Wine e2e", 120, 90, 640, 360);
-    auto clock = startClock();
+    const SyncLog syncs(program.folder() / "syncs.txt");
+    auto clock = startClock(syncs.environment());
     const auto strip = stripOver(editor, 60s);
     ASSERT_TRUE(strip) << clock->output();
 
@@ -109,6 +111,9 @@ TEST_F(WineDialogsTest, SettingsChosenInTheDialogShowOnTheStripAndReachTheFileIn
     EXPECT_TRUE(saved.readBool(u"Display", u"Week", false));
     EXPECT_EQ(saved.readString(u"Display", u"Zure", u""), u"0");
     EXPECT_EQ(saved.readString(u"Other", u"Key", u""), u"日本");
+    // Saved durably: Wine forces the new file to the disk when the program flushes it (the
+    // write-through of the rename has no Linux call of its own).
+    EXPECT_TRUE(syncs.syncedFileIn(program.folder() / "INI")) << "the new file was not synced";
     EXPECT_TRUE(clock->running());
 }
 

@@ -45,12 +45,14 @@ WineSession::~WineSession() {
     end.waitForExit(10s);
 }
 
-std::unique_ptr<ChildProcess> WineSession::runWine(std::vector<std::string> arguments) {
+std::unique_ptr<ChildProcess> WineSession::runWine(std::vector<std::string> arguments,
+                                                   std::vector<std::string> setEnv) {
     ChildProcess::Spec spec;
     spec.argv = {HOVRA_WINE_RUN, prefix.string()};
     spec.argv.insert(spec.argv.end(), arguments.begin(), arguments.end());
     spec.setEnv = desktop.programEnvironment();
     spec.setEnv.push_back("HOVRA_WINE_DESKTOP=1024x700");
+    spec.setEnv.insert(spec.setEnv.end(), setEnv.begin(), setEnv.end());
     spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"};
     spec.workingFolder = program.folder();
     spec.outputFile = program.folder() / ("wine-" + std::to_string(++FStarts) + ".txt");
@@ -170,8 +172,8 @@ std::optional<WindowRect> WineSession::clientArea(const std::string& title) {
     return std::nullopt;
 }
 
-std::unique_ptr<ChildProcess> WineSession::startClock() {
-    return runWine({program.program().string()});
+std::unique_ptr<ChildProcess> WineSession::startClock(std::vector<std::string> setEnv) {
+    return runWine({program.program().string()}, std::move(setEnv));
 }
 
 bool WineSession::staysHidden() {

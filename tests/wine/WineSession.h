@@ -58,8 +58,9 @@ protected:
     // when no such window shows.
     std::optional<WindowRect> clientArea(const std::string& title);
 
-    // hovra.exe from the program folder under Wine; its output kept beside it.
-    std::unique_ptr<ChildProcess> startClock();
+    // hovra.exe from the program folder under Wine, with `setEnv` among its variables; its
+    // output kept beside it.
+    std::unique_ptr<ChildProcess> startClock(std::vector<std::string> setEnv = {});
 
     // Reads the screen until a strip shows that `accept` takes; the last reading, or nothing.
     template <typename Accept>
@@ -93,7 +94,8 @@ protected:
     std::filesystem::path prefix;
 
 private:
-    std::unique_ptr<ChildProcess> runWine(std::vector<std::string> arguments);
+    std::unique_ptr<ChildProcess> runWine(std::vector<std::string> arguments,
+                                          std::vector<std::string> setEnv = {});
     // A one-shot wine_probe command: its exit status and what it printed.
     std::optional<int> probe(std::vector<std::string> arguments, std::string* output = nullptr);
 
