@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -268,6 +272,39 @@ TEST_F(ClockTest, HidesOverAnExcludedTitle) {
     EXPECT_TRUE(staysHidden(*clock));
     plain.activate();
     EXPECT_TRUE(stripOver(plain)) << "back over a window that is not excluded";
+}
+
+// The settings are the ones beside the program, whatever folder it is started from: here one
+// that holds settings of its own, which must be neither read nor added to.
+TEST_F(ClockTest, ReadsTheSettingsBesideTheProgramWhenStartedFromAnotherFolder) {
+    program.writeFile("INI/Hovra.INI", "[Display]\r\nYYYY=1\r\nSec=0\r\n");
+    const std::filesystem::path elsewhere = desktop.privateFolder() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "INI");
+    const std::string decoy = "[Display]\r\nWeek=0\r\n";
+    std::ofstream(elsewhere / "INI/Hovra.INI", std::ios::binary) << decoy;
+    TestWindow plain(desktop, {.title = "Plain", .x = 60, .y = 60, .width = 700});
+
+    auto clock = program.start(desktop, {}, {}, elsewhere);
+    const std::time_t before = std::time(nullptr);
+    const auto reading = stripOver(plain);
+    const std::time_t after = std::time(nullptr);
+    ASSERT_TRUE(reading) << clock->output();
+    bool beside = false;
+    for (std::time_t t = before - 1; t <= after; ++t) {
+        beside = beside || reading->caption.rfind(
+                               expectedCaption({.year = true, .seconds = false}, t, "")) == 0;
+    }
+    EXPECT_TRUE(beside) << "shown: " << utf8(reading->caption)
+                        << "; the settings beside the program have the year on, the seconds off";
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(elsewhere)) {
+        names.push_back(entry.path().lexically_relative(elsewhere).string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"INI", "INI/Hovra.INI"}));
+    std::ifstream kept(elsewhere / "INI/Hovra.INI", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), decoy);
 }
 
 TEST_F(ClockTest, HidesOverAnUndecoratedWindow) {

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -48,6 +54,38 @@ TEST_F(WineClockTest, StandsInTheTitleBarAtTheFormulasPlaceShowingNow) {
     // The clock window's caption: the name and the version with no blank between them.
     EXPECT_EQ(titleOfClass("TfmHovra"), "Hovra0.02");
     EXPECT_TRUE(clock->running());
+}
+
+// The settings are the ones beside hovra.exe, whatever folder it is started from: here one that
+// holds settings of its own, which must be neither read nor added to.
+TEST_F(WineClockTest, ReadsTheSettingsBesideTheProgramWhenStartedFromAnotherFolder) {
+    program.writeFile("INI/Hovra.INI", "[Display]\r\nYYYY=1\r\nSec=0\r\n");
+    const std::filesystem::path elsewhere = desktop.privateFolder() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "INI");
+    const std::string decoy = "[Display]\r\nWeek=0\r\n";
+    std::ofstream(elsewhere / "INI/Hovra.INI", std::ios::binary) << decoy;
+    const ProbeWindow editor = openWindow("Elsewhere - Wine e2e", 120, 90, 640, 360);
+
+    auto clock = startClock({}, elsewhere);
+    const std::time_t before = std::time(nullptr);
+    const auto reading = stripOver(editor, 60s);
+    const std::time_t after = std::time(nullptr);
+    ASSERT_TRUE(reading) << clock->output();
+    bool beside = false;
+    for (std::time_t t = before - 1; t <= after; ++t) {
+        beside = beside || reading->caption == captionAt({.year = true, .seconds = false}, t);
+    }
+    EXPECT_TRUE(beside) << "shown: " << TextCodec::toUtf8(reading->caption)
+                        << "; the settings beside the program have the year on, the seconds off";
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(elsewhere)) {
+        names.push_back(entry.path().lexically_relative(elsewhere).string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"INI", "INI/Hovra.INI"}));
+    std::ifstream kept(elsewhere / "INI/Hovra.INI", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), decoy);
 }
 
 TEST_F(WineClockTest, HidesOverExcludedTitlesAndItsOwnWindowAndFollowsTheFocus) {

@@ -46,7 +46,8 @@ WineSession::~WineSession() {
 }
 
 std::unique_ptr<ChildProcess> WineSession::runWine(std::vector<std::string> arguments,
-                                                   std::vector<std::string> setEnv) {
+                                                   std::vector<std::string> setEnv,
+                                                   const std::filesystem::path& workingFolder) {
     ChildProcess::Spec spec;
     spec.argv = {HOVRA_WINE_RUN, prefix.string()};
     spec.argv.insert(spec.argv.end(), arguments.begin(), arguments.end());
@@ -54,7 +55,7 @@ std::unique_ptr<ChildProcess> WineSession::runWine(std::vector<std::string> argu
     spec.setEnv.push_back("HOVRA_WINE_DESKTOP=1024x700");
     spec.setEnv.insert(spec.setEnv.end(), setEnv.begin(), setEnv.end());
     spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"};
-    spec.workingFolder = program.folder();
+    spec.workingFolder = workingFolder.empty() ? program.folder() : workingFolder;
     spec.outputFile = program.folder() / ("wine-" + std::to_string(++FStarts) + ".txt");
     return std::make_unique<ChildProcess>(spec);
 }
@@ -172,8 +173,9 @@ std::optional<WindowRect> WineSession::clientArea(const std::string& title) {
     return std::nullopt;
 }
 
-std::unique_ptr<ChildProcess> WineSession::startClock(std::vector<std::string> setEnv) {
-    return runWine({program.program().string()}, std::move(setEnv));
+std::unique_ptr<ChildProcess> WineSession::startClock(std::vector<std::string> setEnv,
+                                                      const std::filesystem::path& workingFolder) {
+    return runWine({program.program().string()}, std::move(setEnv), workingFolder);
 }
 
 bool WineSession::staysHidden() {

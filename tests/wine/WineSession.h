@@ -58,9 +58,10 @@ protected:
     // when no such window shows.
     std::optional<WindowRect> clientArea(const std::string& title);
 
-    // hovra.exe from the program folder under Wine, with `setEnv` among its variables; its
-    // output kept beside it.
-    std::unique_ptr<ChildProcess> startClock(std::vector<std::string> setEnv = {});
+    // hovra.exe from the program folder under Wine, with `setEnv` among its variables, started
+    // in `workingFolder` (empty: the program folder); its output kept beside it.
+    std::unique_ptr<ChildProcess> startClock(std::vector<std::string> setEnv = {},
+                                             const std::filesystem::path& workingFolder = {});
 
     // Reads the screen until a strip shows that `accept` takes; the last reading, or nothing.
     template <typename Accept>
@@ -95,7 +96,8 @@ protected:
 
 private:
     std::unique_ptr<ChildProcess> runWine(std::vector<std::string> arguments,
-                                          std::vector<std::string> setEnv = {});
+                                          std::vector<std::string> setEnv = {},
+                                          const std::filesystem::path& workingFolder = {});
     // A one-shot wine_probe command: its exit status and what it printed.
     std::optional<int> probe(std::vector<std::string> arguments, std::string* output = nullptr);
 

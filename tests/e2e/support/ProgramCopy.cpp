@@ -45,14 +45,15 @@ std::string ProgramCopy::readFile(const fs::path& relative) const {
 
 std::unique_ptr<ChildProcess> ProgramCopy::start(const VirtualDesktop& desktop,
                                                  std::vector<std::string> arguments,
-                                                 std::vector<std::string> setEnv) {
+                                                 std::vector<std::string> setEnv,
+                                                 const std::filesystem::path& workingFolder) {
     ChildProcess::Spec spec;
     spec.argv.push_back(program_.string());
     spec.argv.insert(spec.argv.end(), arguments.begin(), arguments.end());
     spec.setEnv = desktop.programEnvironment();
     spec.setEnv.insert(spec.setEnv.end(), setEnv.begin(), setEnv.end());
     spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"};
-    spec.workingFolder = folder_;
+    spec.workingFolder = workingFolder.empty() ? folder_ : workingFolder;
     spec.outputFile = folder_ / ("output-" + std::to_string(++starts_) + ".txt");
     return std::make_unique<ChildProcess>(spec);
 }

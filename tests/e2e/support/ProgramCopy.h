@@ -25,11 +25,12 @@ public:
     void writeFile(const std::filesystem::path& relative, std::string_view bytes) const;
     std::string readFile(const std::filesystem::path& relative) const;
 
-    // Starts the copy on `desktop` (its display, a private runtime and config folder),
-    // with its output kept in folder()/output-<n>.txt.
+    // Starts the copy on `desktop` (its display, a private runtime and config folder) in
+    // `workingFolder` (empty: folder()), with its output kept in folder()/output-<n>.txt.
     std::unique_ptr<ChildProcess> start(const VirtualDesktop& desktop,
                                         std::vector<std::string> arguments = {},
-                                        std::vector<std::string> setEnv = {});
+                                        std::vector<std::string> setEnv = {},
+                                        const std::filesystem::path& workingFolder = {});
 
 private:
     std::filesystem::path folder_;
