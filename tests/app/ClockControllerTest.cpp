@@ -132,10 +132,13 @@ public:
     LocalTime now{2024, 1, 15, 9, 5, 7, 2};
     std::function<void()> failReading;
 
+    // As a platform does, a reading takes the one-shot marks: a window raised once reads as
+    // raised once.
     void readWindow(WindowFacts& facts) override {
         if (failReading)
             failReading();
         facts = window;
+        window.restacked = false;
     }
     PowerStatus readPower() override { return {}; }
     LocalTime localTime(std::chrono::system_clock::time_point) override { return now; }
@@ -383,6 +386,71 @@ TEST_F(ClockControllerTest, NoTickAtRestRunsWhileTheMenuIsOpenOrAfterClose) {
     EXPECT_TRUE(take().empty());
 }
 
+// The rest tick reads the platform's one-shot raise mark and hands the tick over: the step
+// that runs next must still raise the strip, whichever it is.
+TEST_F(ClockControllerTest, ARaiseTheRestTickReadsReachesTheStepThatActsOnIt) {
+    for (const bool followFirst : {false, true}) {
+        ClockController& clock = create();
+        clock.tick();
+        take();
+        services.window.restacked = true;
+        EXPECT_FALSE(clock.tickAtRest());
+        EXPECT_FALSE(services.window.restacked) << "the mark was read";
+        if (followFirst) {
+            clock.windowChanged();
+            take();
+            clock.follow();
+        } else {
+            clock.tick();
+        }
+        EXPECT_THAT(take(), testing::Contains("showOnTop")) << (followFirst ? "follow" : "tick");
+        clock.tick();
+        EXPECT_THAT(take(), testing::Not(testing::Contains("showOnTop"))) << "raised once";
+    }
+}
+
+// A tick handed to the window's thread before the timer stopped arrives after the stop: it
+// does nothing, and the timer stays as the stop left it.
+TEST_F(ClockControllerTest, ATickThatArrivesAfterAStopDoesNothing) {
+    const struct {
+        const char* what;
+        std::function<void(ClockController&, const std::function<void()>&)> whileStopped;
+    } cases[] = {
+        {"the menu is open",
+         [this](ClockController& clock, const std::function<void()>& late) {
+             host.whileMenuOpen = late;
+             clock.mouseDown(MouseButton::Right);
+         }},
+        {"the settings dialog is open",
+         [this](ClockController& clock, const std::function<void()>& late) {
+             host.whileDialogOpen = late;
+             clock.command(MenuCommand::Setting);
+         }},
+        {"the window has closed",
+         [](ClockController& clock, const std::function<void()>& late) {
+             clock.closed();
+             late();
+         }},
+    };
+    for (const auto& c : cases) {
+        host.whileMenuOpen = nullptr;
+        host.whileDialogOpen = nullptr;
+        ClockController& clock = create();
+        clock.start();
+        clock.tick();
+        take();
+        services.now.second = 8;
+        services.window.windowRect = {300, 250, 1100, 850};
+        Log duringStop;
+        c.whileStopped(clock, [&] {
+            const std::size_t before = log.size();
+            clock.tick();
+            duringStop.assign(log.begin() + static_cast<std::ptrdiff_t>(before), log.end());
+        });
+        EXPECT_TRUE(duringStop.empty()) << c.what << ": " << testing::PrintToString(duringStop);
+    }
+}
+
 TEST_F(ClockControllerTest, AfterASettingsLoadOrAFailedStepTheWholeOutcomeIsAppliedAgain) {
     ClockController& clock = create();
     clock.tick();
@@ -421,7 +489,6 @@ TEST_F(ClockControllerTest, AChangedWindowIsFollowedAtOnceLeavingTheTickTimerAlo
     take();
     clock.follow();
     EXPECT_THAT(take(), ElementsAre("showOnTop", "restoreForeground " + std::to_string(Editor)));
-    services.window.restacked = false;
     clock.tick();
     EXPECT_THAT(take(), ElementsAre("startTimer 710")) << "at rest";
 

@@ -104,6 +104,10 @@ void ClockController::loadGlyphPicture(std::u16string_view digitalFile,
 }
 
 void ClockController::tick() {
+    // A tick handed over from another thread can arrive after the timer was stopped: the menu,
+    // the settings dialog or the close it would run into have the say.
+    if (FPaused || FClosed)
+        return;
     const AtScopeEnd keepTime([this] { armNextTick(); });
     readAndApply();
 }
@@ -114,7 +118,7 @@ bool ClockController::tickAtRest() {
     try {
         const TickSnapshot& snapshot = readSnapshot();
         decideTick(snapshot, FOutcome);
-        if (!onlyCaptionDiffers(*FApplied, FOutcome, snapshot.restacked))
+        if (!onlyCaptionDiffers(*FApplied, FOutcome, FRaiseDue))
             return false;
         // A hidden strip's caption waits for the tick that shows it, which sets it anew.
         if (FApplied->shown && FAppliedCaption != FOutcome.caption) {
@@ -154,9 +158,10 @@ void ClockController::follow() {
 
 bool ClockController::readAndApply() {
     try {
-        const TickSnapshot& snapshot = readSnapshot();
-        decideTick(snapshot, FOutcome);
-        return applyOutcome(FOutcome, snapshot.restacked);
+        decideTick(readSnapshot(), FOutcome);
+        const bool changed = applyOutcome(FOutcome, FRaiseDue);
+        FRaiseDue = false;
+        return changed;
     } catch (const std::exception&) {
         // A step that fails shows nothing new; the next one tries again.
         return true;
@@ -167,6 +172,8 @@ TickSnapshot& ClockController::readSnapshot() {
     TickSnapshot& snapshot = FSnapshot;
     snapshot.ownWindow = FHost.ownWindow();
     FServices.readWindow(snapshot);
+    // The platform reports a raise once: it stays due until a step has acted on it.
+    FRaiseDue = FRaiseDue || snapshot.restacked;
     snapshot.power = FServices.readPower();
     snapshot.now = FServices.localTime(FClock());
     snapshot.settings = &FSettings;

@@ -65,7 +65,9 @@ public:
     // wrong, all together.
     void LoadSettings();
     // One tick: the platform read, the outcome decided and applied, and, whatever happened,
-    // the timer set again for just after the next second unless it still fires there.
+    // the timer set again for just after the next second unless it still fires there. A tick
+    // that arrives while the menu or the settings dialog is open, or after the window closed
+    // (one handed over from another thread before the timer stopped), does nothing.
     void tick();
     // The same tick as another thread runs it while the window's own thread sleeps and so
     // cannot run with it: when the outcome changes nothing but the caption, and the host
@@ -143,5 +145,8 @@ private:
     bool FClosed = false;
     bool FFollowAsked = false;
     bool FTickTimerRunning = false;
+    // The platform reported the window raised (a one-shot mark) and no step has yet applied an
+    // outcome since: a tick at rest that read the mark leaves it to the step that acts on it.
+    bool FRaiseDue = false;
     std::optional<std::chrono::steady_clock::time_point> FLastFollow;
 };
