@@ -35,7 +35,7 @@ TEST(LoopLockTest, AnotherThreadRunsOnlyWhileTheEventLoopSleeps) {
         std::atomic<bool> ranWhileAsleep = false;
         std::optional<bool> freeDuringAStep;
         std::thread other([&] {
-            const std::lock_guard<std::mutex> held(lock.mutex());
+            const std::lock_guard<OwnedMutex> held(lock.mutex());
             ranWhileAsleep = true;
             QMetaObject::invokeMethod(
                 &loop,

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QImage>
@@ -216,7 +215,7 @@ void recordThreadWarning(QtMsgType, const QMessageLogContext&, const QString& me
 // from there, while the event loop sleeps; anything more is handed to the window's thread,
 // and so is a window change the tick thread reads first.
 TEST_F(ClockWindowTest, UnderTheLoopLockASecondAtRestIsDrawnFromTheTickThread) {
-    const LoopLock loopLock;
+    LoopLock loopLock;
     ASSERT_EQ(LoopLock::current(), &loopLock);
     threadWarnings.clear();
     const QtMessageHandler previousHandler = qInstallMessageHandler(recordThreadWarning);
@@ -332,9 +331,9 @@ TEST_F(ClockWindowTest, TheCloseQueryMarksTheWindowAndReleasesTheListForGood) {
     w.tmTimeTimer();
     EXPECT_FALSE(w.isVisible()) << "the list hides the strip over Notepad";
 
-    QCloseEvent query;
-    QApplication::sendEvent(&w, &query);
-    EXPECT_TRUE(query.isAccepted());
+    // The query alone, as when the session's end is cancelled after it asked every window: the
+    // window stays and keeps ticking.
+    EXPECT_TRUE(w.FormCloseQuery());
     EXPECT_EQ(w.Tag(), 99);
     EXPECT_TRUE(w.RmvListReleased());
     EXPECT_TRUE(w.Settings().RmvList.empty());

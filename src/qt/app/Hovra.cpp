@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     setUpApplication();
     // The clock's ticks at rest run beside the sleeping event loop, never beside its steps.
-    const LoopLock loopLock;
+    LoopLock loopLock;
 
     // Not shown here: the first tick shows the strip once it stands in a title bar.
     QPointer<TfmHovra> fmHovra = new TfmHovra(*platform);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <mutex>
+#include "qt/app/OwnedMutex.h"
+
 #include <thread>
 
 // A lock the main thread holds at all times but while its event loop sleeps waiting for the
@@ -21,12 +22,12 @@ public:
     // The lock in force, or null where the loop could not be reached.
     static LoopLock* current();
 
-    std::mutex& mutex() { return FMutex; }
+    OwnedMutex& mutex() { return FMutex; }
     // Whether the calling thread is the one the lock belongs to between sleeps.
     bool onMainThread() const { return std::this_thread::get_id() == FMainThread; }
 
 private:
-    std::mutex FMutex;
+    OwnedMutex FMutex;
     std::thread::id FMainThread;
     bool FInstalled = false;
 };

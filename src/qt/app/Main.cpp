@@ -168,8 +168,17 @@ void TfmHovra::CreateTickThread() {
         loopLock->mutex(), [this] { return FController.tickAtRest(); },
         [this] {
             QMetaObject::invokeMethod(
-                this, [this] { tmTimeTimer(); }, Qt::QueuedConnection);
+                this, [this] { TakeHandedOverTick(); }, Qt::QueuedConnection);
         });
+}
+
+void TfmHovra::TakeHandedOverTick() {
+    if (FTickThread && FTickThread->failed()) {
+        // The thread has ended: the ticks go on on the window's own timer.
+        FTickThread.reset();
+        tmTime->start(TickPeriod);
+    }
+    tmTimeTimer();
 }
 
 void TfmHovra::CreateDevicePicture() {

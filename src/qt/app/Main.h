@@ -93,6 +93,7 @@ protected:
 private:
     void CreateComponents();
     void CreateTickThread();
+    void TakeHandedOverTick();
     void CreateMenu();
     void CreateDevicePicture();
     void WatchWindowChanges();

@@ -2,13 +2,19 @@
 
 #include "core/app/Tick.h"
 
+#include <cassert>
+#include <cstdio>
+#include <exception>
+#include <mutex>
 #include <utility>
 
-TickThread::TickThread(std::mutex& loopLock, RestTick restTick, HandOver handOver)
+TickThread::TickThread(OwnedMutex& loopLock, RestTick restTick, HandOver handOver,
+                       SteadyClock clock)
     : FLoopLock(loopLock), FRestTick(std::move(restTick)), FHandOver(std::move(handOver)),
-      FThread([this] { run(); }) {}
+      FClock(std::move(clock)), FThread([this] { run(); }) {}
 
 TickThread::~TickThread() {
+    assert(FLoopLock.heldByThisThread());
     FQuit = true;
     FWake.notify_one();
     // The thread needs the lock to see that it must end.
@@ -18,30 +24,47 @@ TickThread::~TickThread() {
 }
 
 void TickThread::start(std::chrono::milliseconds delay) {
-    FDue = std::chrono::steady_clock::now() + delay;
+    assert(FLoopLock.heldByThisThread());
+    if (FFailed) {
+        return;
+    }
+    FDue = FClock() + delay;
     FWake.notify_one();
 }
 
 void TickThread::stop() {
+    assert(FLoopLock.heldByThisThread());
     FDue.reset();
     FWake.notify_one();
 }
 
 void TickThread::run() {
-    std::unique_lock<std::mutex> held(FLoopLock);
-    while (!FQuit) {
-        if (FDue) {
-            FWake.wait_until(held, *FDue);
-        } else {
-            FWake.wait(held);
+    std::unique_lock<OwnedMutex> held(FLoopLock);
+    try {
+        while (!FQuit) {
+            tickWhenDue(held);
         }
-        // Started, stopped or ended meanwhile, or woken early: looked at again.
-        if (FQuit || !takeDueTick(std::chrono::steady_clock::now())) {
-            continue;
-        }
-        if (!FRestTick()) {
-            FHandOver();
-        }
+    } catch (const std::exception& error) {
+        fail(error.what());
+    } catch (...) {
+        fail("an exception of unknown type");
+    }
+}
+
+void TickThread::tickWhenDue(std::unique_lock<OwnedMutex>& held) {
+    if (FDue) {
+        // A copy: the schedule may be stopped or set again while the thread sleeps.
+        const std::chrono::steady_clock::time_point due = *FDue;
+        FWake.wait_for(held, due - FClock());
+    } else {
+        FWake.wait(held);
+    }
+    // Started, stopped or ended meanwhile, or woken early: looked at again.
+    if (FQuit || !takeDueTick(FClock())) {
+        return;
+    }
+    if (!FRestTick()) {
+        FHandOver();
     }
 }
 
@@ -55,4 +78,16 @@ bool TickThread::takeDueTick(std::chrono::steady_clock::time_point now) {
         *FDue += TickPeriod;
     } while (*FDue <= now);
     return true;
+}
+
+// Runs holding the lock. The window's thread learns of it from the hand-over and failed().
+void TickThread::fail(const char* why) {
+    std::fprintf(stderr, "hovra: the tick thread stopped: %s\n", why);
+    FFailed = true;
+    FDue.reset();
+    try {
+        FHandOver();
+    } catch (...) {
+        std::fputs("hovra: the ticks could not be handed to the window\n", stderr);
+    }
 }
