@@ -80,7 +80,11 @@ public:
         log_.push_back("moveLabel " + std::to_string(left) + "," + std::to_string(top));
     }
     void showStripOnTop() override { log_.push_back("showOnTop"); }
-    bool drawsPastToolkit() const override { return drawsPast; }
+    std::optional<WindowAtRest> windowAtRest() const override {
+        if (!drawsPast)
+            return std::nullopt;
+        return WindowAtRest{OwnWindow, labelFace()};
+    }
     bool drawCaptionPastToolkit(std::u16string_view caption) override {
         log_.push_back("drawPast " + u8(caption));
         return drawingPastSucceeds;

@@ -254,6 +254,27 @@ TEST_F(ClockWindowTest, UnderTheLoopLockASecondAtRestIsDrawnFromTheTickThread) {
     delete window.data();
 }
 
+// The window closes (a double click) while the tick thread sleeps towards its next tick: the
+// thread is woken and joined with the window, and nothing is said of threads.
+TEST_F(ClockWindowTest, UnderTheLoopLockTheWindowClosesWhileTheTickThreadSleeps) {
+    LoopLock loopLock;
+    threadWarnings.clear();
+    const QtMessageHandler previousHandler = qInstallMessageHandler(recordThreadWarning);
+    platform.setDrawsPictures(true);
+    window = new TfmHovra(
+        platform, [this] { return settings; }, [this] { return now; });
+    // The first tick is handed over and shows the strip; the next is most of a second away.
+    ASSERT_TRUE(sleepInLoopUntil([&] { return window->isVisible(); }));
+    QTest::mouseDClick(window->pnlDate, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(windowFreed());
+    // The thread was joined with the window: a tick it handed over is dropped with it.
+    const std::size_t reads = platform.windowReads();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(platform.windowReads(), reads) << "no tick after the close";
+    qInstallMessageHandler(previousHandler);
+    EXPECT_TRUE(threadWarnings.empty()) << threadWarnings.front();
+}
+
 TEST_F(ClockWindowTest, ThePaintedStripIsCyanOnBlackInsideALoweredBevel) {
     TfmHovra& w = create();
     w.tmTimeTimer();

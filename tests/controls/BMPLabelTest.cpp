@@ -331,11 +331,16 @@ TEST_F(BitmapLabelTest, AScreenWriterTakesTheChangedCellsAndAnExposeRepaintsThem
         QPoint at;
         QRect part;
         RgbImage picture;
+        bool afterToolkit;
     };
     std::vector<Write> writes;
     bool writerDraws = true;
-    label->SetScreenWriter([&](QPoint at, const RgbImage& picture, const QRect& part) {
-        writes.push_back({at, part, picture});
+    label->SetScreenWriter([&](std::int32_t left, std::int32_t top, const RgbImage& picture,
+                               const PixelRect& part, bool afterToolkit) {
+        writes.push_back(
+            {QPoint(left, top),
+             QRect(part.left, part.top, part.right - part.left, part.bottom - part.top), picture,
+             afterToolkit});
         return writerDraws;
     });
     label->move(5, 7);
@@ -348,6 +353,7 @@ TEST_F(BitmapLabelTest, AScreenWriterTakesTheChangedCellsAndAnExposeRepaintsThem
     EXPECT_EQ(writes[0].at, QPoint(5 + 36, 7));
     EXPECT_EQ(writes[0].part, QRect(36, 0, 12, 9));
     EXPECT_EQ(writes[0].picture, label->CaptionImage());
+    EXPECT_TRUE(writes[0].afterToolkit) << "Qt painted the label when it was shown";
     EXPECT_TRUE(counter.painted.isEmpty()) << "nothing painted through Qt";
 
     QExposeEvent expose(QRegion(0, 0, 50, 20));
@@ -362,64 +368,51 @@ TEST_F(BitmapLabelTest, AScreenWriterTakesTheChangedCellsAndAnExposeRepaintsThem
     EXPECT_EQ(writes.size(), 2u);
     EXPECT_EQ(counter.painted, QRegion(42, 0, 6, 9)) << "painted by Qt when the writer cannot";
 
+    // Refused after a cell went past Qt: that one may be lost too, so Qt paints all.
+    writerDraws = true;
+    label->SetCaption(u"09:17:32");
+    ASSERT_EQ(writes.size(), 3u);
+    writerDraws = false;
+    counter.painted = QRegion();
+    label->SetCaption(u"09:17:33");
+    ASSERT_TRUE(paintsComeToRest(counter));
+    EXPECT_EQ(counter.painted, QRegion(label->rect()));
+
     writerDraws = true;
     label->move(parent.width() - 45, 7); // the changed cell is cut by the parent's edge
     ASSERT_TRUE(paintsComeToRest(counter));
     counter.painted = QRegion();
     label->SetCaption(u"09:17:32");
     ASSERT_TRUE(paintsComeToRest(counter));
-    EXPECT_EQ(writes.size(), 2u) << "a clipped label is not written past its parent";
+    EXPECT_EQ(writes.size(), 4u) << "a clipped label is not written past its parent";
     EXPECT_FALSE(counter.painted.isEmpty());
 
     parent.hide();
     label->move(5, 7);
-    label->SetCaption(u"09:17:33");
-    EXPECT_EQ(writes.size(), 2u) << "nothing is written while the window is hidden";
+    label->SetCaption(u"09:17:35");
+    EXPECT_EQ(writes.size(), 4u) << "nothing is written while the window is hidden";
 }
 
-// Another thread's tick takes a caption only when its cells go straight to the screen; when
-// they cannot, the label and its strip stay as they were, for the window's thread to paint.
-TEST_F(BitmapLabelTest, ACaptionWrittenAtOnceIsTakenOnlyWhenTheWriterDrawsIt) {
-    EXPECT_FALSE(label->WriteCaptionAtOnce(u"09:17:29")) << "no writer";
-    int writes = 0;
-    bool writerDraws = true;
-    label->SetScreenWriter([&](QPoint, const RgbImage&, const QRect&) {
-        ++writes;
-        return writerDraws;
-    });
+// What the label publishes for a caption written from another thread: where it stands in
+// its window, and the part of it no parent clips.
+TEST_F(BitmapLabelTest, PublishesItsPlaceInItsWindowForWritesFromAnotherThread) {
+    QWidget* panel = new QWidget(&parent);
+    panel->setGeometry(10, 20, 60, 30);
+    label->setParent(panel);
+    label->move(30, 5);
     PaintCounter counter(label);
     ASSERT_TRUE(showAtRest(parent, *label, u"09:17:29", counter));
+    label->PublishPlacement();
+    const LabelPlacement& placement = label->Direct().placement();
+    EXPECT_TRUE(placement.shown);
+    EXPECT_EQ(placement.size, (LabelSize{48, 9}));
+    EXPECT_EQ(placement.left, 40);
+    EXPECT_EQ(placement.top, 25);
+    EXPECT_EQ(placement.unclipped, (PixelRect{0, 0, 30, 9})) << "the panel cuts it at 60";
 
-    EXPECT_TRUE(label->WriteCaptionAtOnce(u"09:17:30"));
-    EXPECT_EQ(writes, 1);
-    EXPECT_TRUE(label->WriteCaptionAtOnce(u"09:17:30")) << "nothing new to draw";
-    EXPECT_EQ(writes, 1);
-    ASSERT_TRUE(paintsComeToRest(counter));
-    EXPECT_TRUE(counter.painted.isEmpty()) << "nothing asked of Qt";
-
-    const struct {
-        const char* what;
-        bool writerDraws;
-        std::u16string caption;
-        int writes;
-    } refused[] = {
-        {"the writer cannot", false, u"09:17:31", 2},
-        {"the label would change its size", true, u"09:17:31 B", 2},
-    };
-    for (const auto& c : refused) {
-        writerDraws = c.writerDraws;
-        EXPECT_FALSE(label->WriteCaptionAtOnce(c.caption)) << c.what;
-        EXPECT_EQ(writes, c.writes) << c.what;
-        EXPECT_EQ(std::u16string(label->Caption()), u"09:17:30") << c.what;
-        EXPECT_EQ(label->CaptionImage(),
-                  GlyphStrip::compose(GlyphStrip::builtin(), GlyphStrip::BuiltinBitmapString,
-                                      {6, 9}, u"09:17:30"))
-            << c.what;
-    }
-    writerDraws = true;
     parent.hide();
-    EXPECT_FALSE(label->WriteCaptionAtOnce(u"09:17:31")) << "hidden";
-    EXPECT_EQ(writes, 2);
+    label->PublishPlacement();
+    EXPECT_FALSE(label->Direct().placement().shown);
 }
 
 class BitmapFileTest : public BitmapLabelTest {

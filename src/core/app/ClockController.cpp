@@ -113,11 +113,13 @@ void ClockController::tick() {
 }
 
 bool ClockController::tickAtRest() {
-    if (FClosed || FPaused || !FApplied || !FHost.drawsPastToolkit())
+    if (FClosed || FPaused || !FApplied)
+        return false;
+    const std::optional<WindowAtRest> window = FHost.windowAtRest();
+    if (!window)
         return false;
     try {
-        const TickSnapshot& snapshot = readSnapshot();
-        decideTick(snapshot, FOutcome);
+        decideTick(readSnapshot(window->ownWindow, window->label), FOutcome);
         if (!onlyCaptionDiffers(*FApplied, FOutcome, FRaiseDue))
             return false;
         // A hidden strip's caption waits for the tick that shows it, which sets it anew.
@@ -158,7 +160,7 @@ void ClockController::follow() {
 
 bool ClockController::readAndApply() {
     try {
-        decideTick(readSnapshot(), FOutcome);
+        decideTick(readSnapshot(FHost.ownWindow(), FHost.labelFace()), FOutcome);
         const bool changed = applyOutcome(FOutcome, FRaiseDue);
         FRaiseDue = false;
         return changed;
@@ -168,9 +170,9 @@ bool ClockController::readAndApply() {
     }
 }
 
-TickSnapshot& ClockController::readSnapshot() {
+TickSnapshot& ClockController::readSnapshot(WindowHandle ownWindow, const LabelFace& label) {
     TickSnapshot& snapshot = FSnapshot;
-    snapshot.ownWindow = FHost.ownWindow();
+    snapshot.ownWindow = ownWindow;
     FServices.readWindow(snapshot);
     // The platform reports a raise once: it stays due until a step has acted on it.
     FRaiseDue = FRaiseDue || snapshot.restacked;
@@ -179,7 +181,7 @@ TickSnapshot& ClockController::readSnapshot() {
     snapshot.settings = &FSettings;
     snapshot.shift = FShift;
     snapshot.closingMark = closingMark();
-    snapshot.label = FHost.labelFace();
+    snapshot.label = label;
     return snapshot;
 }
 

@@ -106,7 +106,7 @@ private:
         std::int32_t labelLeft = 0, labelTop = 0;
         WindowHandle foreground = kNoWindow;
     };
-    TickSnapshot& readSnapshot();
+    TickSnapshot& readSnapshot(WindowHandle ownWindow, const LabelFace& label);
     // Each returns whether it changed anything of the window.
     bool readAndApply();
     bool applyOutcome(const TickOutcome& outcome, bool restacked);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ enum class MouseButton { Left, Right, Middle, Other };
 
 // A command of the strip's menu; None when the menu closed without one.
 enum class MenuCommand { None, Setting, Ver, End };
+
+// What a tick at rest may know of the window, as the window's thread published it.
+struct WindowAtRest {
+    WindowHandle ownWindow = kNoWindow;
+    LabelFace label;
+};
 
 // The clock window as ClockController drives it. Each front end implements it with its own
 // toolkit: the controller decides what happens and in which order, these only do it.
@@ -40,10 +47,12 @@ public:
     // Shows the strip above all windows, making it stay-on-top again if it lost that.
     virtual void showStripOnTop() = 0;
 
-    // --- a tick at rest, run on another thread while the window's own sleeps
-    // (ClockController::tickAtRest); a host that cannot keeps the defaults
-    // Whether the window can be read and its label drawn without the toolkit's own thread.
-    virtual bool drawsPastToolkit() const { return false; }
+    // --- a tick at rest, run on another thread while the window's own sleeps, holding the lock
+    // the window's thread runs under (ClockController::tickAtRest). It touches nothing of the
+    // toolkit: it reads and draws from what the window's thread published before it went to
+    // sleep. A host that cannot keeps the defaults.
+    // The window as published; none where its label cannot be drawn past the toolkit.
+    virtual std::optional<WindowAtRest> windowAtRest() const { return std::nullopt; }
     // Draws `caption` straight to the screen at the label's present size; false, with the
     // label and the screen as they were, when it cannot.
     virtual bool drawCaptionPastToolkit(std::u16string_view caption) {

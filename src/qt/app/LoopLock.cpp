@@ -4,6 +4,9 @@
 
 #include <glib.h>
 
+#include <cstdio>
+#include <exception>
+
 namespace {
 
 LoopLock* installedLock = nullptr;
@@ -14,6 +17,7 @@ gint pollUnlocked(GPollFD* descriptors, guint count, gint timeout) {
     if (installedLock == nullptr || !installedLock->onMainThread()) {
         return loopsOwnPoll(descriptors, count, timeout);
     }
+    installedLock->aboutToSleep();
     installedLock->mutex().unlock();
     const gint ready = loopsOwnPoll(descriptors, count, timeout);
     installedLock->mutex().lock();
@@ -46,6 +50,18 @@ LoopLock::~LoopLock() {
     g_main_context_set_poll_func(g_main_context_default(), loopsOwnPoll);
     installedLock = nullptr;
     FMutex.unlock();
+}
+
+// Called from GLib's poll: nothing may escape into its C code.
+void LoopLock::aboutToSleep() {
+    if (!FBeforeSleep) {
+        return;
+    }
+    try {
+        FBeforeSleep();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "hovra: before the event loop slept: %s\n", error.what());
+    }
 }
 
 LoopLock* LoopLock::current() {

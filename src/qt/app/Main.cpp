@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace {
@@ -71,16 +72,29 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     setWindowTitle(toQString(AppIdentity::ProgramName) + PVtmVer);
     setWindowIcon(ProgramIcon::icon());
     CreateComponents();
-    CreateTickThread();
     CreateMenu();
     CreateDevicePicture();
+    // The native window is made here, on purpose: the tick reads its id, and the platform
+    // draws into it, long before Qt would make it to show the strip.
+    FOwnHandle = static_cast<WindowHandle>(winId());
+    CreateTickThread();
     WatchWindowChanges();
     FController.start();
 }
 
 TfmHovra::~TfmHovra() {
-    FTickThread.reset();
+    if (FTickThread) {
+        FTickThread.reset();
+        LoopLock::current()->setBeforeSleep({});
+    }
     FPlatform.watchWindowChanges({});
+}
+
+bool TfmHovra::event(QEvent* event) {
+    if (event->type() == QEvent::WinIdChange) {
+        FOwnHandle = static_cast<WindowHandle>(internalWinId());
+    }
+    return QWidget::event(event);
 }
 
 // Between ticks the strip follows what the platform reports of the foreground window.
@@ -164,12 +178,25 @@ void TfmHovra::CreateTickThread() {
     if (loopLock == nullptr || FScale != 1) {
         return;
     }
+    FDirectCaption = &bmplblDateTime->Direct();
+    PublishForTickThread();
+    loopLock->setBeforeSleep([this] { PublishForTickThread(); });
     FTickThread = std::make_unique<TickThread>(
         loopLock->mutex(), [this] { return FController.tickAtRest(); },
         [this] {
             QMetaObject::invokeMethod(
                 this, [this] { TakeHandedOverTick(); }, Qt::QueuedConnection);
         });
+}
+
+void TfmHovra::PublishForTickThread() {
+    const LabelFace face = bmplblDateTime->Face();
+    if (FPublished.glyphs != face.glyphs) {
+        FPublished.glyphs.assign(face.glyphs);
+    }
+    FPublished.cellWidth = face.cellWidth;
+    FPublished.cellHeight = face.cellHeight;
+    bmplblDateTime->PublishPlacement();
 }
 
 void TfmHovra::TakeHandedOverTick() {
@@ -184,12 +211,15 @@ void TfmHovra::TakeHandedOverTick() {
 void TfmHovra::CreateDevicePicture() {
     if (FScale == 1) {
         // The seconds go to the screen straight through the platform, past Qt's painting.
-        bmplblDateTime->SetScreenWriter(
-            [this](QPoint at, const RgbImage& picture, const QRect& part) {
-                return FPlatform.drawPicture(
-                    OwnHandle(), at.x(), at.y(), picture,
-                    WindowRect{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
-            });
+        // Called by the tick thread too: it reads nothing of Qt.
+        bmplblDateTime->SetScreenWriter([this](std::int32_t left, std::int32_t top,
+                                               const RgbImage& picture, const PixelRect& part,
+                                               bool afterToolkit) {
+            (void)afterToolkit;
+            return FOwnHandle != kNoWindow &&
+                   FPlatform.drawPicture(FOwnHandle, left, top, picture,
+                                         WindowRect{part.left, part.top, part.right, part.bottom});
+        });
         return;
     }
     FPicture = new DevicePictureView(this, [this] { return DevicePicture(); });
@@ -245,7 +275,7 @@ void TfmHovra::tmTimeTimer() {
 }
 
 WindowHandle TfmHovra::OwnHandle() const {
-    return static_cast<WindowHandle>(winId());
+    return FOwnHandle;
 }
 
 void TfmHovra::pnlDateMouseDown(Qt::MouseButton button) {
@@ -284,10 +314,12 @@ void TfmHovra::closeEvent(QCloseEvent* event) {
 // --- ClockWindowHost ---------------------------------------------------------------------------
 
 WindowHandle TfmHovra::ownWindow() const {
+    assert(OnWindowThread());
     return OwnHandle();
 }
 
 LabelFace TfmHovra::labelFace() const {
+    assert(OnWindowThread());
     // The tick measures in device pixels: a cell is as many device pixels as the factor says.
     LabelFace face = bmplblDateTime->Face();
     face.cellWidth *= FScale;
@@ -365,13 +397,19 @@ void TfmHovra::showStripOnTop() {
     }
 }
 
-bool TfmHovra::drawsPastToolkit() const {
-    // The window must exist: its handle is read, never made, off the main thread.
-    return FPicture == nullptr && internalWinId() != 0;
+// The tick thread, holding the loop lock, from what the window's thread published.
+std::optional<WindowAtRest> TfmHovra::windowAtRest() const {
+    assert(FTickThread && LoopLock::current()->mutex().heldByThisThread());
+    if (FDirectCaption == nullptr || FOwnHandle == kNoWindow) {
+        return std::nullopt;
+    }
+    return WindowAtRest{FOwnHandle,
+                        LabelFace{FPublished.glyphs, FPublished.cellWidth, FPublished.cellHeight}};
 }
 
 bool TfmHovra::drawCaptionPastToolkit(std::u16string_view caption) {
-    return bmplblDateTime->WriteCaptionAtOnce(caption);
+    assert(FTickThread && LoopLock::current()->mutex().heldByThisThread());
+    return FDirectCaption != nullptr && FDirectCaption->write(caption);
 }
 
 void TfmHovra::stopTickTimer() {

@@ -15,9 +15,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+class DirectCaption;
 class Platform;
 class QAction;
 class QMenu;
@@ -87,6 +90,7 @@ signals:
     void SettingsProblem(const QString& message);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -94,6 +98,8 @@ private:
     void CreateComponents();
     void CreateTickThread();
     void TakeHandedOverTick();
+    void PublishForTickThread();
+    bool OnWindowThread() const { return std::this_thread::get_id() == FWindowThread; }
     void CreateMenu();
     void CreateDevicePicture();
     void WatchWindowChanges();
@@ -112,7 +118,7 @@ private:
                         std::int32_t height) override;
     void moveLabel(std::int32_t left, std::int32_t top) override;
     void showStripOnTop() override;
-    bool drawsPastToolkit() const override;
+    std::optional<WindowAtRest> windowAtRest() const override;
     bool drawCaptionPastToolkit(std::u16string_view caption) override;
     void stopTickTimer() override;
     void startTickTimer(std::chrono::milliseconds delay) override;
@@ -140,5 +146,17 @@ private:
     // itself (1x), the ticks come from this thread instead of tmTime, and a second at rest
     // leaves the loop asleep.
     std::unique_ptr<TickThread> FTickThread;
+    // What the tick thread may read of the window, published by the window's thread before its
+    // loop sleeps (see LoopLock); the label's part is in its DirectCaption.
+    struct Published {
+        std::u16string glyphs; // the label's bitmap string
+        std::int32_t cellWidth = 0;
+        std::int32_t cellHeight = 0;
+    };
+    Published FPublished;
+    DirectCaption* FDirectCaption = nullptr;
+    // The native window's id, kept as it changes (it never needs to be asked of Qt).
+    WindowHandle FOwnHandle = kNoWindow;
+    std::thread::id FWindowThread = std::this_thread::get_id();
     ClockController FController;
 };

@@ -122,70 +122,43 @@ void TBitmapLabel::SetCaption(std::u16string_view value) {
 // A clock's caption changes a cell or two a second: only those are painted and sent on, at
 // once, so that no posted request wakes the event loop a second time.
 void TBitmapLabel::UpdateColumns(ColumnSpan columns) {
-    const PaintPlan plan = Plan();
-    if (!DrawsAtNaturalSize(plan)) {
+    PublishPlacement();
+    if (!FDirect.drawsAtNaturalSize()) {
         update();
-    } else if (!columns.empty() && !WriteColumns(columns, plan)) {
-        repaint(columns.left, 0, columns.right - columns.left, height());
-    }
-}
-
-bool TBitmapLabel::WriteCaptionAtOnce(std::u16string_view value) {
-    FPreviousCaption.assign(FModel.caption());
-    if (FModel.setCaption(value) == Repaint::None) {
-        return true;
-    }
-    const ColumnSpan columns = FModel.lastCaptionChange();
-    const PaintPlan plan = Plan();
-    if (DrawsAtNaturalSize(plan) && (columns.empty() || WriteColumns(columns, plan))) {
-        return true;
-    }
-    FModel.setCaption(FPreviousCaption);
-    return false;
-}
-
-bool TBitmapLabel::DrawsAtNaturalSize(const PaintPlan& plan) const {
-    return !plan.fillWithColor && !FEraseOnNextPaint &&
-           plan.destination.width == FModel.captionImage().width;
-}
-
-bool TBitmapLabel::WriteColumns(ColumnSpan columns, const PaintPlan& plan) {
-    const RgbImage& strip = FModel.captionImage();
-    const QRect part(columns.left, 0, columns.right - columns.left, strip.height);
-    // Only what a paint would draw as it stands: no resize pending, nothing clipped.
-    const std::optional<LabelSize> size = plan.finalSize();
-    const bool asPainted = (!size || *size == LabelSize{width(), height()}) &&
-                           QRect(0, 0, strip.width, strip.height).contains(part);
-    if (!FScreenWriter || !asPainted || !isVisible()) {
-        return false;
-    }
-    const std::optional<QPoint> at = UnclippedInWindow(part);
-    if (!at || !FScreenWriter(*at, strip, part)) {
-        return false;
-    }
-    FScreenAhead = true;
-    return true;
-}
-
-// Where `part` of the label stands in its window, when no parent clips any of it (the panels
-// the label sits in never overlap it with a sibling).
-std::optional<QPoint> TBitmapLabel::UnclippedInWindow(const QRect& part) const {
-    QRect area = part;
-    if (!rect().contains(area)) {
-        return std::nullopt;
-    }
-    for (const QWidget* widget = this; !widget->isWindow(); widget = widget->parentWidget()) {
-        area.translate(widget->pos());
-        if (!widget->parentWidget()->rect().contains(area)) {
-            return std::nullopt;
+    } else if (!columns.empty() && !FDirect.writeColumns(columns)) {
+        if (FDirect.repaintDue()) {
+            repaint();
+        } else {
+            repaint(columns.left, 0, columns.right - columns.left, height());
         }
     }
-    return area.topLeft();
+}
+
+// Where the label stands in its window, and the part of it that no parent clips.
+void TBitmapLabel::PublishPlacement() {
+    LabelPlacement placement;
+    placement.shown = isVisible();
+    placement.size = LabelSize{width(), height()};
+    placement.alignNone = FAlign == TAlign::alNone;
+    placement.eraseDue = FEraseOnNextPaint;
+    QRect unclipped = rect();
+    QPoint origin;
+    for (const QWidget* widget = this; !widget->isWindow(); widget = widget->parentWidget()) {
+        origin += widget->pos();
+        unclipped &= widget->parentWidget()->rect().translated(-origin);
+    }
+    placement.left = origin.x();
+    placement.top = origin.y();
+    if (!unclipped.isEmpty()) {
+        placement.unclipped = PixelRect{unclipped.left(), unclipped.top(), unclipped.right() + 1,
+                                        unclipped.bottom() + 1};
+    }
+    FDirect.publish(placement);
 }
 
 void TBitmapLabel::SetScreenWriter(ScreenWriter writer) {
-    FScreenWriter = std::move(writer);
-    if (FScreenWriter) {
+    FDirect.setScreenWriter(std::move(writer));
+    if (FDirect.hasScreenWriter()) {
         window()->installEventFilter(this);
         WatchWindowExposes();
     }
@@ -255,11 +228,10 @@ void TBitmapLabel::TakeSize(const std::optional<LabelSize>& size) {
 }
 
 void TBitmapLabel::paintEvent(QPaintEvent* event) {
-    if (event->rect().contains(rect())) {
-        FScreenAhead = false;
-    }
+    const bool whole = event->rect().contains(rect());
     QPainter canvas(this);
     Paint(canvas, event->rect());
+    FDirect.toolkitPainted(whole);
 }
 
 void TBitmapLabel::Paint(QPainter& canvas, const QRect& area) {
@@ -322,11 +294,10 @@ bool TBitmapLabel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         Realign();
     }
-    if (FScreenWriter && watched == window() && event->type() == QEvent::WinIdChange) {
+    if (FDirect.hasScreenWriter() && watched == window() && event->type() == QEvent::WinIdChange) {
         WatchWindowExposes();
     }
-    if (watched == FExposedWindow && event->type() == QEvent::Expose && FScreenAhead) {
-        FScreenAhead = false;
+    if (watched == FExposedWindow && event->type() == QEvent::Expose && FDirect.screenAhead()) {
         update();
     }
     return QWidget::eventFilter(watched, event);

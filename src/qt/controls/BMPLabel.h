@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controls/BitmapLabelModel.h"
+#include "core/controls/DirectCaption.h"
 #include "core/controls/LabelFace.h"
 #include "core/controls/RgbImage.h"
 
@@ -54,11 +55,6 @@ public:
 
     std::u16string_view Caption() const { return FModel.caption(); }
     void SetCaption(std::u16string_view value);
-    // Takes `value` only if its changed cells go straight to the screen through the screen
-    // writer (the label as it stands, at its natural size); false, and the caption and the
-    // screen as they were, otherwise. It only reads Qt's state, so another thread may call it
-    // while it holds the one the label's thread runs under.
-    bool WriteCaptionAtOnce(std::u16string_view value);
 
     TStretchMode StretchMode() const { return FModel.stretchMode(); }
     void SetStretchMode(TStretchMode value);
@@ -89,14 +85,21 @@ public:
     // sized from the caption shows it whole in its very first frame.
     void FitToCaption();
 
-    // Sends `part` of `picture` to the screen at once, past Qt's painting, with the part's
-    // top-left corner at `at` in the label's top-level window; false when it cannot.
-    using ScreenWriter = std::function<bool(QPoint at, const RgbImage& picture, const QRect& part)>;
+    // Sends cells of the caption to the screen at once, past Qt's painting (see DirectCaption).
+    using ScreenWriter = DirectCaption::ScreenWriter;
     // With a writer, a caption change at the natural size goes straight to the screen, cell
     // by cell, instead of through Qt's painting (a clock's second costs a fraction of the CPU
     // time); the label is painted through Qt again before Qt next shows its own copy of the
     // window (when the window is exposed). An empty writer paints through Qt alone.
     void SetScreenWriter(ScreenWriter writer);
+    // Tells the caption's way straight to the screen where the label stands now. Called by
+    // the label before it writes there itself, and by whoever lets another thread write (see
+    // Direct()) before that thread may run.
+    void PublishPlacement();
+    // The caption's way straight to the screen, plain data only: another thread may write a
+    // caption through it while it holds the lock the label's thread runs under, from what
+    // PublishPlacement() last told it.
+    DirectCaption& Direct() { return FDirect; }
 
 signals:
     void Click();
@@ -118,9 +121,6 @@ private:
     void TakeSize(const std::optional<LabelSize>& size);
     void Paint(QPainter& canvas, const QRect& area);
     void UpdateColumns(ColumnSpan columns);
-    bool DrawsAtNaturalSize(const PaintPlan& plan) const;
-    bool WriteColumns(ColumnSpan columns, const PaintPlan& plan);
-    std::optional<QPoint> UnclippedInWindow(const QRect& part) const;
     void WatchWindowExposes();
     PaintPlan Plan() const;
     void Realign();
@@ -134,9 +134,6 @@ private:
     // Set by SetStretchMode: the one repaint that clears what lay beneath the old drawing.
     bool FEraseOnNextPaint = false;
     bool FPressed = false;
-    ScreenWriter FScreenWriter;
+    DirectCaption FDirect{FModel};
     QPointer<QWindow> FExposedWindow;
-    // The screen shows a newer caption than Qt's copy of the window holds.
-    bool FScreenAhead = false;
-    std::u16string FPreviousCaption; // kept so that taking a caption back allocates nothing
 };
