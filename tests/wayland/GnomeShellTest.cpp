@@ -90,12 +90,11 @@ protected:
         session = std::make_unique<GnomeShellSession>(
             GnomeShellSession::Options{.extension = HOVRA_GNOME_EXTENSION_43});
         program = std::make_unique<ProgramCopy>(HOVRA_PROGRAM_PATH);
-        // The shell's virtual input devices exist before the first click and key.
+        // The shell's virtual pointer exists before the first click.
         session->eval("(() => { const Clutter = imports.gi.Clutter; const seat ="
                       " Clutter.get_default_backend().get_default_seat(); global._hovraPointer ="
                       " seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
-                      " global._hovraKeys = seat.create_virtual_device("
-                      "Clutter.InputDeviceType.KEYBOARD_DEVICE); return true; })()");
+                      " return true; })()");
         program->writeFile("INI/Hovra.INI",
                            "[Display]\r\n[RmvList]\r\nRMV0001=" + shiftJis(ExcludedTitle) + "\r\n");
     }
@@ -122,9 +121,6 @@ protected:
 
     static std::unique_ptr<ChildProcess> startClock(std::vector<std::string> extraEnv = {}) {
         std::vector<std::string> env = session->clientEnvironment();
-        // The test session has no input method (IBus): keys typed into the dialogs go to them
-        // straight, not through the shell's text input, which would keep them.
-        env.push_back("QT_IM_MODULE=compose");
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         ChildProcess::Spec spec;
         spec.argv = {program->program().string()};
@@ -257,18 +253,6 @@ protected:
             std::to_string(button) + ", Clutter.ButtonState.RELEASED); return true; })()");
     }
 
-    static void pressKeys(const std::string& keys) {
-        session->eval(
-            "(() => { const Clutter = imports.gi.Clutter; const seat = "
-            "Clutter.get_default_backend().get_default_seat();"
-            " global._hovraKeys = global._hovraKeys ?? seat.create_virtual_device("
-            "Clutter.InputDeviceType.KEYBOARD_DEVICE); const k = global._hovraKeys;"
-            " let t = GLib.get_monotonic_time(); for (const key of [" +
-            keys +
-            "].map(name => Clutter[name])) { k.notify_keyval(t++, key, Clutter.KeyState.PRESSED);"
-            " k.notify_keyval(t++, key, Clutter.KeyState.RELEASED); } return true; })()");
-    }
-
     static std::string menuItem(const std::string& text) {
         return "(() => { const menu = Main.uiGroup.get_children().find(a => a.name === "
                "'hovra-menu'); if (!menu || !menu.visible) return null; const all = [];"
@@ -279,11 +263,20 @@ protected:
 
     // Opens the strip's menu with a right click and chooses `text`.
     static void choose(const std::string& text) {
-        const Rect strip = stripRect();
         // A click the shell's new virtual pointer lost is given again.
         bool open = false;
         for (int attempt = 0; attempt < 5 && !open; ++attempt) {
-            clickAt((strip.left + strip.right) / 2, (strip.top + strip.bottom) / 2, 3);
+            // At the strip's centre as it stands at the click, once it shows; a menu of the
+            // shell's that a click beside it opened (the desktop's) is closed first.
+            ASSERT_TRUE(session->waitFor(Strip + "?.visible", 10s));
+            session->eval("(() => { const focus = global.stage.get_key_focus(); if (focus &&"
+                          " focus.name !== 'hovra-menu') focus._delegate?.close?.(); const s = " +
+                          Strip +
+                          "; const Clutter = imports.gi.Clutter; const p = global._hovraPointer;"
+                          " const t = GLib.get_monotonic_time(); p.notify_absolute_motion(t,"
+                          " s.x + s.width / 2, s.y + s.height / 2); p.notify_button(t + 10, 3,"
+                          " Clutter.ButtonState.PRESSED); p.notify_button(t + 20, 3,"
+                          " Clutter.ButtonState.RELEASED); return true; })()");
             open = session->waitFor(menuItem(text) + "?.visible", 3s);
         }
         ASSERT_TRUE(open) << text << ": the shell's key focus is "
