@@ -505,6 +505,12 @@ TEST_F(GnomeShellTest, DisablingTheExtensionRemovesTheStripAndTheNextStartTakesX
     ASSERT_TRUE(stripOver(x11));
     session->eval(std::string("Main.extensionManager.disableExtension('") + Uuid + "')");
     EXPECT_TRUE(session->waitFor("!" + Strip, 10s)) << "the strip stayed";
+    // Enabled again, the extension finds the running clock, which shows the strip anew.
+    session->eval(std::string("Main.extensionManager.enableExtension('") + Uuid + "')");
+    EXPECT_TRUE(stripOver(x11)) << "the strip did not come back";
+    session->eval(std::string("Main.extensionManager.disableExtension('") + Uuid + "')");
+    EXPECT_TRUE(session->waitFor("!" + Strip, 10s)) << "the strip stayed";
+    ASSERT_TRUE(clock->running());
     clock->terminate();
     clock = startClock();
     EXPECT_TRUE(waitUntil(20s, [&] {
