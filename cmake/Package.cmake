@@ -21,8 +21,13 @@ window is active, just left of its caption buttons: the date, the weekday
 once a second and hides where it does not belong. A right click opens its
 Japanese menu (settings, version information, exit).
 .
-It runs on X11 window managers, and through XWayland under Wayland, where
-it sees the windows of X11 programs only.")
+It runs on X11 window managers, and on GNOME Shell's Wayland with the
+GNOME Shell extension it installs (gnome-extensions enable
+hovra-clock@hovra.org); on other Wayland desktops it runs through XWayland,
+where it sees the windows of X11 programs only.")
+# Qt's Wayland platform, for the dialogs as native windows where GNOME Shell shows the strip
+# (without it they open through XWayland).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 # Files under /etc are the administrator's: dpkg keeps their changes, and a removed
 # autostart entry stays removed on upgrades.

@@ -66,7 +66,8 @@ int runWithCompositor(int argc, char** argv) {
     if (!platform->acquireSingleInstance(AppIdentity::MutexName)) {
         return 0;
     }
-    qputenv("QT_QPA_PLATFORM", "wayland");
+    // Without Qt's Wayland platform (qt6-wayland) the dialogs open through XWayland.
+    qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     QApplication app(argc, argv);
     setUpApplication();
     ShellLink link;
