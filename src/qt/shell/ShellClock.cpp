@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 
@@ -106,6 +107,14 @@ TShellClock::TShellClock(ShellPlatform& platform, ShellLink& link, SettingsReade
     });
     connect(&FLink, &ShellLink::attachedChanged, this, &TShellClock::attachedChanged);
     FPlatform.watchWindowChanges([this] { FController.windowChanged(); });
+    // The platform's own descriptors (the time zone's file watch) are read when they are.
+    for (const int descriptor : FPlatform.eventDescriptors()) {
+        auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] {
+            FPlatform.dispatchEvents();
+            flush();
+        });
+    }
     FController.start();
 }
 
