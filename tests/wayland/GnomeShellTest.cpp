@@ -505,13 +505,10 @@ TEST_F(GnomeShellTest, DisablingTheExtensionRemovesTheStripAndTheNextStartTakesX
     ASSERT_TRUE(stripOver(x11));
     session->eval(std::string("Main.extensionManager.disableExtension('") + Uuid + "')");
     EXPECT_TRUE(session->waitFor("!" + Strip, 10s)) << "the strip stayed";
-    // Enabled again, the extension finds the running clock, which shows the strip anew.
-    session->eval(std::string("Main.extensionManager.enableExtension('") + Uuid + "')");
-    EXPECT_TRUE(stripOver(x11)) << "the strip did not come back";
-    session->eval(std::string("Main.extensionManager.disableExtension('") + Uuid + "')");
-    EXPECT_TRUE(session->waitFor("!" + Strip, 10s)) << "the strip stayed";
-    ASSERT_TRUE(clock->running());
-    clock->terminate();
+    // The clock ends with it.
+    const std::optional<int> status = clock->waitForExit(10s);
+    ASSERT_TRUE(status) << "the clock kept running without its strip";
+    EXPECT_EQ(*status, 0);
     clock = startClock();
     EXPECT_TRUE(waitUntil(20s, [&] {
         return clock->output().find("XWayland") != std::string::npos;

@@ -106,6 +106,10 @@ TShellClock::TShellClock(ShellPlatform& platform, ShellLink& link, SettingsReade
         flush();
     });
     connect(&FLink, &ShellLink::attachedChanged, this, &TShellClock::attachedChanged);
+    // Disabled by the user, the extension takes the strip away, and the clock ends with it: its
+    // next start takes the path the desktop then offers. A side that vanishes without a word
+    // (the shell restarting) is waited for.
+    connect(&FLink, &ShellLink::detached, this, &TShellClock::Close);
     FPlatform.watchWindowChanges([this] { FController.windowChanged(); });
     // The platform's own descriptors (the time zone's file watch) are read when they are.
     for (const int descriptor : FPlatform.eventDescriptors()) {

@@ -101,6 +101,7 @@ bool ShellLink::fromPeer(const QDBusMessage& message) {
 void ShellLink::Detach(const QDBusMessage& message) {
     if (fromPeer(message)) {
         peerGone();
+        emit detached();
     }
 }
 

@@ -51,6 +51,8 @@ signals:
 
     // --- to the program
     void attachedChanged(bool attached);
+    // The compositor's side said it goes for good (the extension was disabled).
+    void detached();
     void windowReported(const QVariantMap& window);
     void pressed(quint32 button, qint32 x, qint32 y);
     void doubleClicked();
