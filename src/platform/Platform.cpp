@@ -3,9 +3,11 @@
 Platform::~Platform() = default;
 
 bool Platform::drawPicture(WindowHandle, std::int32_t, std::int32_t, const RgbImage&,
-                           const WindowRect&) {
+                           const WindowRect&, bool) {
     return false;
 }
+
+void Platform::shareToolkitDisplay(void*) {}
 
 void Platform::watchWindowChanges(std::function<void()>) {}
 

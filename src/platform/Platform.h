@@ -35,10 +35,17 @@ public:
 
     // Sends `part` of `picture` (in its pixels) to the screen at once, its top-left corner at
     // (left, top) of the program's own top-level `window`, past the toolkit's painting: the
-    // toolkit's own copy of that area is left as it was. False where the platform cannot (the
-    // caller paints through the toolkit); a window that is gone or hidden draws nothing.
+    // toolkit's own copy of that area is left as it was. `afterToolkit`: the toolkit painted the
+    // window since the last picture, and this one must land after that painting (on X11 the two
+    // go over different connections, which the server does not order). False where the
+    // platform cannot (the caller paints through the toolkit); a window that is gone or hidden
+    // draws nothing.
     virtual bool drawPicture(WindowHandle window, std::int32_t left, std::int32_t top,
-                             const RgbImage& picture, const WindowRect& part);
+                             const RgbImage& picture, const WindowRect& part, bool afterToolkit);
+    // The toolkit's own connection to the display, as its native interface gives it (X11: Qt's
+    // xcb_connection_t), so that drawPicture can order a picture after the toolkit's painting;
+    // null where it has none. Given before the first picture.
+    virtual void shareToolkitDisplay(void* connection);
 
     // --- changes of the foreground window between readings
     // From now on `changed` is called, on the thread that runs the event loop, soon after the

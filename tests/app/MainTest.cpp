@@ -185,6 +185,12 @@ TEST_F(ClockWindowTest, TheNextSecondsCellGoesToTheWindowThroughThePlatform) {
     EXPECT_EQ(drawn.left, 3 + 96);
     EXPECT_EQ(drawn.top, 4);
     EXPECT_EQ(drawn.picture, w.bmplblDateTime->CaptionImage());
+    EXPECT_TRUE(drawn.afterToolkit) << "Qt painted the strip when it showed it";
+
+    now += std::chrono::seconds(1);
+    w.tmTimeTimer();
+    ASSERT_EQ(platform.pictures().size(), drawnBefore + 2);
+    EXPECT_FALSE(platform.pictures().back().afterToolkit);
 }
 
 // Runs the event loop, asleep between looks, until `done` or the deadline: the loop lock is

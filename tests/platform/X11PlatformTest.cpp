@@ -515,7 +515,7 @@ protected:
     // Draws, and expects the window to show `shown` (what it showed before) with the part over it.
     void expectDrawn(const Shown& window, RgbImage& shown, std::int32_t left, std::int32_t top,
                      const RgbImage& picture, const WindowRect& part) {
-        EXPECT_TRUE(platform.drawPicture(window.id, left, top, picture, part));
+        EXPECT_TRUE(platform.drawPicture(window.id, left, top, picture, part, false));
         paste(shown, left, top, picture, part);
         EXPECT_TRUE(shows(window, shown));
     }
@@ -551,6 +551,35 @@ TEST_F(PictureX11PlatformTest, EachNewWindowIsLearnedAndDrawnRight) {
     EXPECT_TRUE(shows(second, secondShows)) << "untouched since";
 }
 
+// The toolkit paints over its own connection, which the server does not order against the
+// platform's: a paint sent before a newer picture can land after it and leave an old digit on
+// the screen. Here the toolkit's paint (the window's background, cleared) is still in its
+// connection's buffer when the picture is drawn.
+TEST_F(PictureX11PlatformTest, APictureAfterTheToolkitsPaintingLandsAfterIt) {
+    xcb_connection_t* toolkit = xcb_connect(desktop.display().c_str(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(toolkit), 0);
+    platform.shareToolkitDisplay(toolkit);
+    const Shown window = show(30, 40, 60, 30);
+    const RgbImage picture = pattern(60, 30);
+    const WindowRect whole{0, 0, 60, 30};
+    RgbImage drawn = background(window);
+    paste(drawn, 0, 0, picture, whole);
+
+    // Unordered, the picture lands first and the toolkit's older paint covers it.
+    xcb_clear_area(toolkit, 0, window.id, 0, 0, 60, 30);
+    ASSERT_TRUE(platform.drawPicture(window.id, 0, 0, picture, whole, false));
+    ASSERT_TRUE(shows(window, drawn));
+    XProperty::sync(toolkit);
+    EXPECT_TRUE(shows(window, background(window))) << "the toolkit's paint landed last";
+
+    xcb_clear_area(toolkit, 0, window.id, 0, 0, 60, 30);
+    ASSERT_TRUE(platform.drawPicture(window.id, 0, 0, picture, whole, true));
+    XProperty::sync(toolkit);
+    EXPECT_TRUE(shows(window, drawn)) << "the picture landed after the toolkit's paint";
+    platform.shareToolkitDisplay(nullptr);
+    xcb_disconnect(toolkit);
+}
+
 TEST_F(PictureX11PlatformTest, RefusesWhatItCannotDrawAndWindowsAreReadAfterwards) {
     xcb_connection_t* c = desktop.connection();
     const Shown window = show(30, 40, 200, 100);
@@ -580,9 +609,9 @@ TEST_F(PictureX11PlatformTest, RefusesWhatItCannotDrawAndWindowsAreReadAfterward
         {"a part turned over", window.id, {10, 5, 5, 15}},
     };
     for (const auto& r : refused) {
-        EXPECT_FALSE(platform.drawPicture(r.window, 0, 0, picture, r.part)) << r.what;
+        EXPECT_FALSE(platform.drawPicture(r.window, 0, 0, picture, r.part, false)) << r.what;
     }
-    EXPECT_FALSE(platform.drawPicture(window.id, 0, 0, RgbImage(), WindowRect{0, 0, 1, 1}))
+    EXPECT_FALSE(platform.drawPicture(window.id, 0, 0, RgbImage(), WindowRect{0, 0, 1, 1}, false))
         << "an empty picture";
     // What the window shows next is the first picture it was given.
     RgbImage shown = background(window);
@@ -595,7 +624,7 @@ TEST_F(PictureX11PlatformTest, RefusesWhatItCannotDrawAndWindowsAreReadAfterward
     expectDrawn(gone, goneShows, 0, 0, picture, WindowRect{0, 0, 20, 20});
     xcb_destroy_window(c, gone.id);
     XProperty::sync(c);
-    platform.drawPicture(gone.id, 0, 0, picture, WindowRect{0, 0, 20, 20});
+    platform.drawPicture(gone.id, 0, 0, picture, WindowRect{0, 0, 20, 20}, false);
 
     setActive(window.id);
     const WindowFacts s =

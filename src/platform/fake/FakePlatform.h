@@ -47,8 +47,8 @@ public:
     }
     // Recorded; drawn (true) only once setDrawsPictures(true) was called.
     bool drawPicture(WindowHandle window, std::int32_t left, std::int32_t top,
-                     const RgbImage& picture, const WindowRect& part) override {
-        FPictures.push_back({window, left, top, picture, part});
+                     const RgbImage& picture, const WindowRect& part, bool afterToolkit) override {
+        FPictures.push_back({window, left, top, picture, part, afterToolkit});
         return FDrawsPictures;
     }
     void setDrawsPictures(bool draws) { FDrawsPictures = draws; }
@@ -80,6 +80,7 @@ public:
         std::int32_t top = 0;
         RgbImage picture;
         WindowRect part;
+        bool afterToolkit = false;
     };
     // Every drawPicture call, in order, drawn or not.
     const std::vector<Picture>& pictures() const { return FPictures; }

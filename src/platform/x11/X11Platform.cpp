@@ -69,10 +69,17 @@ void X11Platform::placeWindow(WindowHandle window, const WindowRect& bounds) {
 }
 
 bool X11Platform::drawPicture(WindowHandle window, std::int32_t left, std::int32_t top,
-                              const RgbImage& picture, const WindowRect& part) {
+                              const RgbImage& picture, const WindowRect& part, bool afterToolkit) {
+    if (afterToolkit && FToolkit != nullptr && xcb_connection_has_error(FToolkit) == 0) {
+        std::free(xcb_get_input_focus_reply(FToolkit, xcb_get_input_focus(FToolkit), nullptr));
+    }
     const bool drawn = FPictures.draw(static_cast<xcb_window_t>(window), left, top, picture, part);
     FReader.takeQueuedEvents();
     return drawn;
+}
+
+void X11Platform::shareToolkitDisplay(void* connection) {
+    FToolkit = static_cast<xcb_connection_t*>(connection);
 }
 
 void X11Platform::watchWindowChanges(std::function<void()> changed) {

@@ -39,9 +39,12 @@ public:
     // Xft.dpi from the root window's resources; the variables from the environment.
     ScreenScaleHints screenScaleHints() override;
     void placeWindow(WindowHandle window, const WindowRect& bounds) override;
-    // Over the window reader's connection; the first picture for a window costs a round trip.
+    // Over the window reader's connection; the first picture for a window costs a round trip,
+    // and so does one after the toolkit's painting (on the toolkit's connection: once the
+    // server has answered there, it has done all the toolkit sent before).
     bool drawPicture(WindowHandle window, std::int32_t left, std::int32_t top,
-                     const RgbImage& picture, const WindowRect& part) override;
+                     const RgbImage& picture, const WindowRect& part, bool afterToolkit) override;
+    void shareToolkitDisplay(void* connection) override;
     void watchWindowChanges(std::function<void()> changed) override;
     // The window reader's and the window manager watch's connections, and the time zone's
     // file watch.
@@ -71,5 +74,7 @@ private:
     LocalZone FZone;
     std::unique_ptr<InstanceLock> FLock;
     std::function<void()> FChanged;
+    // Qt's own connection (not ours to close); xcb lets any thread wait for a reply on it.
+    xcb_connection_t* FToolkit = nullptr;
     std::optional<std::pair<ButtonsWidthKey, std::optional<std::int32_t>>> FButtonsWidth;
 };

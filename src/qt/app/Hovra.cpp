@@ -118,6 +118,10 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     setUpApplication();
+    // Pictures the platform sends past Qt are ordered after Qt's own painting.
+    if (const auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>()) {
+        platform->shareToolkitDisplay(x11->connection());
+    }
     // The clock's ticks at rest run beside the sleeping event loop, never beside its steps.
     LoopLock loopLock;
 

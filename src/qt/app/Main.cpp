@@ -215,10 +215,10 @@ void TfmHovra::CreateDevicePicture() {
         bmplblDateTime->SetScreenWriter([this](std::int32_t left, std::int32_t top,
                                                const RgbImage& picture, const PixelRect& part,
                                                bool afterToolkit) {
-            (void)afterToolkit;
             return FOwnHandle != kNoWindow &&
                    FPlatform.drawPicture(FOwnHandle, left, top, picture,
-                                         WindowRect{part.left, part.top, part.right, part.bottom});
+                                         WindowRect{part.left, part.top, part.right, part.bottom},
+                                         afterToolkit);
         });
         return;
     }
