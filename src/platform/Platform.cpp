@@ -16,3 +16,7 @@ std::vector<int> Platform::eventDescriptors() const {
 }
 
 void Platform::dispatchEvents() {}
+
+std::string Platform::brokenConnection() const {
+    return {};
+}

@@ -63,6 +63,11 @@ public:
     // Reads what has arrived on eventDescriptors() without waiting, and calls the function
     // given to watchWindowChanges for what concerns it.
     virtual void dispatchEvents();
+
+    // Why the platform can no longer serve the clock, as one line for the user (X11: a
+    // connection to the display that worked has broken, as when the server ended or closed
+    // it); empty while it can. The program then ends, as when the toolkit loses its own.
+    virtual std::string brokenConnection() const;
 };
 
 // The platform this build was made for; CMake links exactly one definition.

@@ -281,6 +281,21 @@ TEST_F(ClockWindowTest, UnderTheLoopLockTheWindowClosesWhileTheTickThreadSleeps)
     EXPECT_TRUE(threadWarnings.empty()) << threadWarnings.front();
 }
 
+// The platform's own connection broke while Qt's goes on: the window says so once, for the
+// program to end as when Qt loses its connection, never hiding for good without a word.
+TEST_F(ClockWindowTest, APlatformThatLostItsConnectionIsToldOnce) {
+    TfmHovra& w = create();
+    QSignalSpy lost(&w, &TfmHovra::PlatformLost);
+    w.tmTimeTimer();
+    EXPECT_EQ(lost.size(), 0);
+    platform.setBrokenConnection("the connection to the X display broke (xcb error 1)");
+    w.tmTimeTimer();
+    w.tmTimeTimer();
+    ASSERT_EQ(lost.size(), 1);
+    EXPECT_EQ(lost[0][0].toString(),
+              QStringLiteral("the connection to the X display broke (xcb error 1)"));
+}
+
 TEST_F(ClockWindowTest, ThePaintedStripIsCyanOnBlackInsideALoweredBevel) {
     TfmHovra& w = create();
     w.tmTimeTimer();

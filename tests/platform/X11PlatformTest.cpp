@@ -8,9 +8,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <sys/socket.h>
 
 using namespace std::chrono_literals;
 
@@ -149,6 +153,22 @@ TEST_F(X11PlatformTest, WindowDestroyedBetweenTicksReadsAsGoneOrNone) {
     expectGone(gone);
     TestWindow next(desktop, {.title = "Next"});
     EXPECT_EQ(readUntil([](const WindowFacts& s) { return s.title == u"Next"; }).title, u"Next");
+}
+
+// Its own connection broken while Qt's goes on: the platform says why, and reads no window.
+TEST_F(X11PlatformTest, ABrokenConnectionIsToldAndReadsNoWindow) {
+    TestWindow window(desktop, {.title = "Connection test"});
+    ASSERT_EQ(read().foregroundWindow, window.id());
+    EXPECT_EQ(platform.brokenConnection(), "");
+    const std::vector<int> descriptors = platform.eventDescriptors();
+    ASSERT_FALSE(descriptors.empty());
+    ASSERT_EQ(::shutdown(descriptors.front(), SHUT_RDWR), 0);
+    platform.dispatchEvents();
+    EXPECT_THAT(platform.brokenConnection(),
+                ::testing::StartsWith("the connection to the X display broke (xcb error "));
+    EXPECT_EQ(read().foregroundWindow, kNoWindow);
+    EXPECT_EQ(platform.eventDescriptors().size(), descriptors.size() - 1)
+        << "the broken one is no longer watched";
 }
 
 TEST_F(X11PlatformTest, LongAndUnusualTitlesAreReadSafely) {
@@ -417,9 +437,12 @@ protected:
 
     // A mapped InputOutput window filled with Background, of the root's depth or of `visual`'s.
     Shown show(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
-               const xcb_visualtype_t* visual = nullptr, std::uint8_t depth = 0) {
+               const xcb_visualtype_t* visual = nullptr, std::uint8_t depth = 0,
+               xcb_window_t id = XCB_NONE) {
         xcb_connection_t* c = desktop.connection();
-        const xcb_window_t id = xcb_generate_id(c);
+        if (id == XCB_NONE) {
+            id = xcb_generate_id(c);
+        }
         if (visual == nullptr) {
             const std::uint32_t values[] = {Background};
             xcb_create_window(c, XCB_COPY_FROM_PARENT, id, desktop.root(), x, y, width, height, 0,
@@ -617,14 +640,32 @@ TEST_F(PictureX11PlatformTest, RefusesWhatItCannotDrawAndWindowsAreReadAfterward
     RgbImage shown = background(window);
     expectDrawn(window, shown, 10, 10, picture, WindowRect{0, 0, 8, 8});
 
-    // A window that vanishes after it was learned: its PutImage earns an error, which the
-    // platform's connection drops.
+    // A window that could not be looked up (not made yet) is asked about again once it is.
+    const xcb_window_t laterId = xcb_generate_id(c);
+    EXPECT_FALSE(platform.drawPicture(laterId, 0, 0, picture, WindowRect{0, 0, 8, 8}, false));
+    const Shown later = show(250, 40, 60, 60, nullptr, 0, laterId);
+    RgbImage laterShows = background(later);
+    expectDrawn(later, laterShows, 1, 2, picture, WindowRect{0, 0, 8, 8});
+
+    // A window that vanishes after it was learned: the server refuses its next picture, which
+    // is told once, and the window is drawn no more.
     const Shown gone = show(300, 300, 50, 50);
     RgbImage goneShows = background(gone);
     expectDrawn(gone, goneShows, 0, 0, picture, WindowRect{0, 0, 20, 20});
     xcb_destroy_window(c, gone.id);
     XProperty::sync(c);
-    platform.drawPicture(gone.id, 0, 0, picture, WindowRect{0, 0, 20, 20}, false);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform.drawPicture(gone.id, 0, 0, picture, WindowRect{0, 0, 20, 20}, false))
+        << "sent: the server answers later";
+    const bool goneRefused = waitUntil(2s, [&] {
+        platform.dispatchEvents();
+        return !platform.drawPicture(gone.id, 0, 0, picture, WindowRect{0, 0, 20, 20}, false);
+    });
+    platform.dispatchEvents();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(goneRefused);
+    EXPECT_THAT(told, ::testing::StartsWith("hovra: the X server refused a picture for window"));
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
 
     setActive(window.id);
     const WindowFacts s =

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A platform whose readings are scripted by a test and whose calls the test can inspect.
@@ -61,6 +62,10 @@ public:
             FChanged();
     }
 
+    // From now on brokenConnection() says `why`.
+    void setBrokenConnection(std::string why) { FBroken = std::move(why); }
+    std::string brokenConnection() const override { return FBroken; }
+
     std::size_t windowReads() const { return FWindowReads; }
     std::size_t powerReads() const { return FPowerReads; }
     // Every window handed back by restoreForeground, in order.
@@ -103,4 +108,5 @@ private:
     std::vector<Picture> FPictures;
     bool FDrawsPictures = false;
     std::function<void()> FChanged;
+    std::string FBroken;
 };

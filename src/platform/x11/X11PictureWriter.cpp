@@ -1,6 +1,7 @@
 #include "platform/x11/X11PictureWriter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -63,6 +64,9 @@ bool X11PictureWriter::draw(xcb_window_t window, std::int32_t left, std::int32_t
     if (!inside) {
         return false;
     }
+    if (window == XCB_NONE || window == FRefused) {
+        return false;
+    }
     if (window != FWindow) {
         learn(window);
     }
@@ -79,14 +83,18 @@ bool X11PictureWriter::draw(xcb_window_t window, std::int32_t left, std::int32_t
 // kind changes).
 void X11PictureWriter::learn(xcb_window_t window) {
     forget();
-    FWindow = window;
     const auto geometryCookie = xcb_get_geometry(FConnection, window);
     const auto attributesCookie = xcb_get_window_attributes(FConnection, window);
     const ReplyPtr<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(FConnection, geometryCookie, nullptr), &std::free);
     const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(FConnection, attributesCookie, nullptr), &std::free);
-    if (!geometry || !attributes || attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
+    if (!geometry || !attributes) {
+        return; // not known (yet): asked again next time
+    }
+    FWindow = window;
+    FFirstRequest = geometryCookie.sequence;
+    if (attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
         return;
     }
     const xcb_setup_t* setup = xcb_get_setup(FConnection);
@@ -103,6 +111,24 @@ void X11PictureWriter::learn(xcb_window_t window) {
     const std::uint32_t noExposures = 0;
     xcb_create_gc(FConnection, FContext, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     FUsable = true;
+}
+
+void X11PictureWriter::noteError(const xcb_generic_error_t& error) {
+    const bool ours = error.major_code == XCB_PUT_IMAGE || error.major_code == XCB_CREATE_GC;
+    // Sequence numbers wrap at 32 bits: compared as a distance.
+    if (!ours || FWindow == XCB_NONE ||
+        static_cast<std::int32_t>(error.full_sequence - FFirstRequest) < 0) {
+        return;
+    }
+    FRefused = FWindow;
+    if (!FRefusalTold) {
+        FRefusalTold = true;
+        std::fprintf(stderr,
+                     "hovra: the X server refused a picture for window 0x%x (X error %u); the "
+                     "window is no longer drawn into past the toolkit\n",
+                     static_cast<unsigned>(FRefused), static_cast<unsigned>(error.error_code));
+    }
+    forget();
 }
 
 void X11PictureWriter::forget() {

@@ -20,10 +20,15 @@ public:
     X11PictureWriter& operator=(const X11PictureWriter&) = delete;
 
     // `part` of `picture` at (left, top) of `window`; false when the window cannot be drawn
-    // so (an unknown window, another pixel layout, a part outside the picture). An error of
-    // a window that vanished meanwhile comes back as an event the connection's owner drops.
+    // so (an unknown window, another pixel layout, a part outside the picture, a window whose
+    // pictures the server refused). A window that could not be looked up is asked about again
+    // at its next picture.
     bool draw(xcb_window_t window, std::int32_t left, std::int32_t top, const RgbImage& picture,
               const WindowRect& part);
+    // An error the server sent on the connection (the connection's owner takes the events):
+    // when it refused a picture of the window drawn now, that window is drawn no more, and
+    // the first such refusal is told on stderr.
+    void noteError(const xcb_generic_error_t& error);
 
 private:
     void learn(xcb_window_t window);
@@ -39,4 +44,9 @@ private:
     // The pixels of a request, kept between pictures so that a second allocates nothing.
     std::vector<std::uint32_t> FRows;
     xcb_gcontext_t FContext = XCB_NONE;
+    // The first request made for FWindow: an error of a later one is that window's.
+    std::uint32_t FFirstRequest = 0;
+    // The last window whose pictures the server refused.
+    xcb_window_t FRefused = XCB_NONE;
+    bool FRefusalTold = false;
 };

@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <system_error>
 
 X11Platform::X11Platform(const char* display, std::filesystem::path powerRoot)
     : FReader(display), FScreen(FReader.connection(), FReader.root()),
       FPictures(FReader.connection()),
       FManager(display, WindowManagerConfig(ConfigFolders::fromEnvironment())),
-      FPower(std::move(powerRoot)) {}
+      FPower(std::move(powerRoot)) {
+    FReader.watchErrors([this](const xcb_generic_error_t& error) { FPictures.noteError(error); });
+}
 
 void X11Platform::readWindow(WindowFacts& facts) {
     FReader.read(facts);
@@ -111,6 +114,15 @@ void X11Platform::dispatchEvents() {
     if ((managerChanged || zoneChanged) && FChanged) {
         FChanged();
     }
+}
+
+std::string X11Platform::brokenConnection() const {
+    const int error = FReader.brokenError() != 0 ? FReader.brokenError() : FManager.brokenError();
+    if (error == 0) {
+        return {};
+    }
+    return "the connection to the X display broke (xcb error " + std::to_string(error) +
+           "); did the X server end?";
 }
 
 std::unique_ptr<Platform> createPlatform() {

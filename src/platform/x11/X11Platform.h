@@ -50,6 +50,8 @@ public:
     // file watch.
     std::vector<int> eventDescriptors() const override;
     void dispatchEvents() override;
+    // Either of its own connections: the window reader's or the window manager watch's.
+    std::string brokenConnection() const override;
 
     bool connected() const { return FReader.connected(); }
     // Round trips to the X server made by readWindow so far (none while nothing changes).

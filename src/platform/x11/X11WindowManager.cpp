@@ -84,6 +84,10 @@ bool X11WindowManager::connected() const {
     return FRoot != XCB_NONE && xcb_connection_has_error(FConnection) == 0;
 }
 
+int X11WindowManager::brokenError() const {
+    return FRoot != XCB_NONE ? xcb_connection_has_error(FConnection) : 0;
+}
+
 const CaptionButtonFacts& X11WindowManager::facts() {
     if (!connected()) {
         return FFacts;

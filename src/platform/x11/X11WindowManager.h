@@ -39,6 +39,10 @@ public:
     // Times this object has waited for the X server since it was made.
     std::uint64_t roundTrips() const { return FRoundTrips; }
 
+    // xcb's error of a connection that worked and has broken since; 0 while it works (or
+    // never did).
+    int brokenError() const;
+
 private:
     bool connected() const;
     enum class Source { Socket, Queue };

@@ -158,6 +158,10 @@ void X11WindowReader::read(WindowFacts& facts) {
     facts.restacked = std::exchange(FRestacked, false);
 }
 
+int X11WindowReader::brokenError() const {
+    return FEwmhReady ? xcb_connection_has_error(FConnection) : 0;
+}
+
 int X11WindowReader::eventDescriptor() const {
     return connected() ? xcb_get_file_descriptor(FConnection) : -1;
 }
@@ -181,6 +185,9 @@ void X11WindowReader::takeEvents(Source source) {
     while (xcb_generic_event_t* event = source == Source::Socket
                                             ? xcb_poll_for_event(FConnection)
                                             : xcb_poll_for_queued_event(FConnection)) {
+        if (event->response_type == 0 && FErrors) {
+            FErrors(*reinterpret_cast<const xcb_generic_error_t*>(event));
+        }
         changed = concerns(*event) || changed;
         std::free(event);
     }

@@ -27,6 +27,9 @@ public:
 
     // False when the display could not be opened or the connection has broken since.
     bool connected() const;
+    // xcb's error of a connection that worked and has broken since; 0 while it works (or
+    // never did).
+    int brokenError() const;
 
     // A window that is gone or answers with an error reads as an empty title, a zero style,
     // an empty rectangle and zero metrics; no window reads the same with kNoWindow.
@@ -35,6 +38,11 @@ public:
     // From now on `changed` is called for each batch of events that may change what read()
     // gives, from dispatchEvents(), from read() and from takeQueuedEvents().
     void watch(std::function<void()> changed) { FChanged = std::move(changed); }
+    // From now on `failed` is given each error the server sends on the connection (the
+    // reader's own requests about windows that are gone earn them too), as events are taken.
+    void watchErrors(std::function<void(const xcb_generic_error_t&)> failed) {
+        FErrors = std::move(failed);
+    }
     // While an event loop watches eventDescriptor() and calls dispatchEvents() when it is
     // readable, read() takes only the events the connection has read already: a read at rest
     // then makes no system call.
@@ -77,6 +85,7 @@ private:
     std::uint64_t FRoundTrips = 0;
 
     std::function<void()> FChanged;
+    std::function<void(const xcb_generic_error_t&)> FErrors;
     bool FWatchedByLoop = false;
     // What the last read found, and whether it still holds.
     WindowFacts FLast;

@@ -128,6 +128,11 @@ int main(int argc, char** argv) {
     // Not shown here: the first tick shows the strip once it stands in a title bar.
     QPointer<TfmHovra> fmHovra = new TfmHovra(*platform);
     QObject::connect(fmHovra, &QObject::destroyed, &app, &QApplication::quit);
+    // As when Qt loses its own connection: one line and status 1.
+    QObject::connect(fmHovra, &TfmHovra::PlatformLost, &app, [](const QString& why) {
+        std::fprintf(stderr, "hovra: %s\n", why.toLocal8Bit().constData());
+        QCoreApplication::exit(1);
+    });
     const int status = QApplication::exec();
     delete fmHovra.data();
     return status;

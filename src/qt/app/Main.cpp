@@ -124,7 +124,8 @@ void TfmHovra::WatchWindowChanges() {
 
 void TfmHovra::DispatchPlatformEvents() {
     FPlatform.dispatchEvents();
-    // A broken connection stays readable for ever: no longer watched, the ticks go on.
+    CheckPlatform();
+    // A broken connection stays readable for ever: no longer watched.
     const std::vector<int> live = FPlatform.eventDescriptors();
     for (QSocketNotifier* notifier : FPlatformEvents) {
         if (std::find(live.begin(), live.end(), notifier->socket()) == live.end()) {
@@ -266,12 +267,25 @@ void TfmHovra::LoadSettings() {
     FController.LoadSettings();
 }
 
+// A broken connection is seen when it is read: by the loop, or by a tick.
+void TfmHovra::CheckPlatform() {
+    if (FPlatformLost) {
+        return;
+    }
+    const std::string why = FPlatform.brokenConnection();
+    if (!why.empty()) {
+        FPlatformLost = true;
+        emit PlatformLost(QString::fromStdString(why));
+    }
+}
+
 void TfmHovra::tmTimeTimer() {
     // From its first firing on, once a second; the tick may set it again.
     if (tmTime->isActive() && tmTime->intervalAsDuration() != TickPeriod) {
         tmTime->setInterval(TickPeriod);
     }
     FController.tick();
+    CheckPlatform();
 }
 
 WindowHandle TfmHovra::OwnHandle() const {

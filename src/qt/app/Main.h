@@ -88,6 +88,9 @@ public:
 signals:
     // A load could not read the settings file or the glyph picture; the text says why.
     void SettingsProblem(const QString& message);
+    // The platform can no longer serve the clock (its connection to the display broke); the
+    // text says why. Emitted once; the program ends on it.
+    void PlatformLost(const QString& why);
 
 protected:
     bool event(QEvent* event) override;
@@ -104,6 +107,7 @@ private:
     void CreateDevicePicture();
     void WatchWindowChanges();
     void DispatchPlatformEvents();
+    void CheckPlatform();
     RgbImage DevicePicture() const;
 
     // ClockWindowHost
@@ -142,6 +146,7 @@ private:
     // Runs the controller's follow steps; the notifier reads the platform's events.
     QTimer* FFollowTimer = nullptr;
     std::vector<QSocketNotifier*> FPlatformEvents;
+    bool FPlatformLost = false;
     // Where the event loop's sleep can be reached (LoopLock) and the label draws the strip
     // itself (1x), the ticks come from this thread instead of tmTime, and a second at rest
     // leaves the loop asleep.
