@@ -12,14 +12,17 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${HOVRA_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The menu and the dialogs are Japanese: without a font that has the glyphs they show boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "clock in the title bar of the active window
 Hovra shows a narrow cyan-on-black strip in the title bar of whichever
 window is active, just left of its caption buttons: the date, the weekday
 (as a kanji), the time and the power state. It follows the active window
-once a second and hides where it does not belong. A right click opens its
-Japanese menu (settings, version information, exit).
+at once as it moves, changes or another takes its place, and hides where it
+does not belong. A right click opens its Japanese menu (settings, version
+information, exit).
 .
 It runs on X11 window managers, and on GNOME Shell's Wayland with the
 GNOME Shell extension it installs (gnome-extensions enable

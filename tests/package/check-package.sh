@@ -69,6 +69,12 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 libxcb-ewmh2 libc6 
         fail "Depends lacks $library"
 done
 
+# A Japanese font for the menu and the dialogs.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+[ "$recommends" = "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic" ] ||
+    fail "Recommends names no Japanese font: '$recommends'"
+
 # Unpacked into a scratch root for the end-to-end test.
 rm -rf "$root"
 mkdir -p "$root"
