@@ -12,8 +12,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${HOVRA_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The menu and the dialogs are Japanese: without a font that has the glyphs they show boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "clock in the title bar of the active window
@@ -28,9 +26,11 @@ It runs on X11 window managers, and on GNOME Shell's Wayland with the
 GNOME Shell extension it installs (gnome-extensions enable
 hovra-clock@hovra.org); on other Wayland desktops it runs through XWayland,
 where it sees the windows of X11 programs only.")
-# Qt's Wayland platform, for the dialogs as native windows where GNOME Shell shows the strip
-# (without it they open through XWayland).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# A Japanese font: the menu and the dialogs are Japanese, and without a font that has the glyphs
+# they show boxes. Qt's Wayland platform, for the dialogs as native windows where GNOME Shell
+# shows the strip (without it they open through XWayland).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic, qt6-wayland")
 
 # Files under /etc are the administrator's: dpkg keeps their changes, and a removed
 # autostart entry stays removed on upgrades.

@@ -72,7 +72,8 @@ done
 # A Japanese font for the menu and the dialogs.
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Recommends: $recommends"
-[ "$recommends" = "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic" ] ||
+printf '%s\n' "$recommends" | tr ',' '\n' | sed 's/^ *//; s/ *$//' |
+    grep -qxF "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic" ||
     fail "Recommends names no Japanese font: '$recommends'"
 
 # Unpacked into a scratch root for the end-to-end test.
