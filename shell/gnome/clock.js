@@ -180,6 +180,7 @@ class HovraClock {
             'scale': new GLib.Variant('i', Math.max(1, Math.floor(scale))),
             'stage-scale': new GLib.Variant('i', logical ? Math.max(1, Math.floor(scale)) : 1),
             'button-layout': new GLib.Variant('s', this._wmSettings.get_string('button-layout')),
+            'app-id': new GLib.Variant('s', window.get_wm_class() ?? ''),
         };
     }
 

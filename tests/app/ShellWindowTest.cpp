@@ -65,6 +65,20 @@ struct BarCase {
     std::int32_t barBottom;
 };
 
+// The clock's own About box on GNOME's Wayland, in Qt's title bar: 30 pixels high, its minimise
+// icon from 68 pixels left of the frame's right edge.
+ShellWindowReport ownDialog() {
+    ShellWindowReport report = gtkWindow();
+    report.title = u"ﾊﾞｰｼﾞｮﾝ情報";
+    report.frame = {11, 376, 311, 598};
+    report.client = report.frame;
+    report.type = ShellWindowType::Dialog;
+    report.toolkit = ClientToolkit::Unknown;
+    report.appId = "hovra";
+    report.canMinimize = report.canMaximize = false;
+    return report;
+}
+
 ShellWindowReport with(ShellWindowReport report, const char* layout, bool minMax = true) {
     report.buttonLayout = layout;
     report.canMinimize = report.canMaximize = minMax;
@@ -112,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                 76, 122},
         BarCase{"gtk at 2x", scaled(gtkWindow(), 2), 2, 22 + 920, 152, 244},
         BarCase{"mutter's frame", framedWindow(), 1, 511 + 500 - 4 - 28, 76, 113},
+        BarCase{"the clock's own dialog in Qt's title bar", ownDialog(), 1, 311 - 68, 376, 406},
         BarCase{"mutter's frame, three buttons", with(framedWindow(), ":minimize,maximize,close"),
                 1, 511 + 500 - 4 - 3 * 28 - 12, 76, 113}));
 

@@ -486,6 +486,51 @@ TEST_F(GnomeShellTest, SettingsOpenAsAWaylandWindowAndASaveShowsOnTheStrip) {
     })) << (reading ? narrow(reading->caption) : "no strip");
 }
 
+TEST_F(GnomeShellTest, TheAboutBoxOpensWhileTheClockTicksWithTheStripInItsTitleBar) {
+    runningClock();
+    OpenWindow& gtk4 = openWindow("gtk4", 4, false, "Hovra GTK 4");
+    activate(gtk4);
+    ASSERT_TRUE(stripOver(gtk4));
+    choose("ﾊﾞｰｼﾞｮﾝ情報 (V)");
+    const std::string about = "global.display.focus_window";
+    ASSERT_TRUE(session->waitFor(about + "?.get_wm_class() === 'hovra' && " + about +
+                                     ".get_compositor_private()?.visible",
+                                 20s))
+        << "no About box";
+    const std::string title = session->evalString(about + ".title");
+    OpenWindow box{nullptr, title, false};
+    EXPECT_TRUE(stripOver(box));
+    // Qt's own title bar, 30 pixels high: the strip in it, left of its three buttons, and
+    // showing the time on the screen.
+    const Rect frame = frameOf(box);
+    const Rect strip = stripRect();
+    std::optional<StripReading> reading;
+    RgbImage screen;
+    EXPECT_TRUE(waitUntil(10s, [&] {
+        screen = session->screenshot("wayland-about");
+        reading = StripDecoder::builtinFont().find(screen);
+        return reading && reading->field.x >= strip.left && reading->field.right() <= strip.right;
+    })) << "the strip does not show over the About box";
+    // Right of the strip, the bar still shows Qt's three icons whole: three runs of columns with
+    // dark pixels.
+    int runs = 0;
+    bool inRun = false;
+    for (int x = strip.right; x < frame.right - 3; ++x) {
+        bool ink = false;
+        for (int y = frame.top; y < frame.top + 30; ++y) {
+            const std::uint32_t p = screen.at(x, y);
+            ink = ink || ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3 < 90;
+        }
+        runs += ink && !inRun ? 1 : 0;
+        inRun = ink;
+    }
+    EXPECT_EQ(runs, 3) << "the strip covers the title bar's buttons";
+    EXPECT_GE(strip.top, frame.top);
+    EXPECT_LE(strip.bottom, frame.top + 30);
+    session->eval(windowNamed(title) + ".delete(global.get_current_time()); true");
+    EXPECT_TRUE(session->waitFor("!" + windowNamed(title), 10s));
+}
+
 TEST_F(GnomeShellTest, TheMenusEndEndsTheProgramWithStatusZero) {
     runningClock();
     OpenWindow& gtk4 = openWindow("gtk4", 4, false, "Hovra GTK 4");

@@ -7,6 +7,8 @@ namespace AppIdentity {
 inline constexpr std::u16string_view ProgramName = u"Hovra";
 inline constexpr std::u16string_view Version = u"0.02";
 inline constexpr std::u16string_view MutexName = u"Vantrel TitleBar Clock";
+// The program's desktop entry, which names its windows on Wayland (their app id).
+inline constexpr std::string_view DesktopId = "hovra";
 // The GNOME Shell extension that shows the strip on a Wayland session.
 inline constexpr std::string_view GnomeExtensionUuid = "hovra-clock@hovra.org";
 } // namespace AppIdentity

@@ -13,6 +13,8 @@ namespace {
 // are 34 wide, 6 apart and 6 in. The row takes GTK 3's, which hold GTK 4's buttons too.
 struct ToolkitRow {
     ClientToolkit toolkit;
+    // Draws its buttons whatever GNOME's layout says.
+    bool ownLayout;
     std::int32_t barHeight;
     std::int32_t buttonWidth;
     std::int32_t spacing;
@@ -21,8 +23,13 @@ struct ToolkitRow {
     std::int32_t buttonsHeight;
 };
 
-constexpr std::array<ToolkitRow, 1> Toolkits{{
-    {ClientToolkit::Gtk, 46, 34, 6, 6, 8, 30},
+// Qt 6.4's Wayland title bar is 30 pixels high and always draws minimise, maximise and close:
+// 10-pixel icons 23 pixels apart, the last 13 in from the frame's right edge (each taken a
+// pixel wider on both sides). Its buttons count as high as the bar, so the strip is centred in
+// the bar.
+constexpr std::array<ToolkitRow, 2> Toolkits{{
+    {ClientToolkit::Gtk, false, 46, 34, 6, 6, 8, 30},
+    {ClientToolkit::QtWayland, true, 30, 12, 11, 12, 0, 30},
 }};
 
 constexpr std::string_view DefaultLayout = "appmenu:close";
@@ -57,8 +64,14 @@ std::optional<ClientTitleBar> ClientDecorations::titleBar(ClientToolkit toolkit,
         return std::nullopt;
     }
     // GNOME's layout syntax, as metacity and mutter read it.
-    const std::vector<CaptionButton> buttons = CaptionButtons::rightButtons(
-        WindowManagerKind::Metacity, layout.empty() ? DefaultLayout : layout);
+    const std::vector<CaptionButton> buttons =
+        row->ownLayout ? std::vector<CaptionButton>{CaptionButton::Minimize,
+                                                    CaptionButton::Maximize, CaptionButton::Close}
+                       : CaptionButtons::rightButtons(WindowManagerKind::Metacity,
+                                                      layout.empty() ? DefaultLayout : layout);
+    if (row->ownLayout) {
+        allowed = AllowedButtons{};
+    }
     std::int32_t width = row->edge;
     int count = 0;
     for (const CaptionButton button : buttons) {

@@ -5,7 +5,11 @@
 #include <string_view>
 
 // The toolkits whose own title bars (client-side decorations) the clock knows.
-enum class ClientToolkit : std::uint8_t { Unknown, Gtk };
+enum class ClientToolkit : std::uint8_t {
+    Unknown,
+    Gtk,
+    QtWayland, // Qt's own title bar on a compositor that draws none (its "bradient" plugin)
+};
 
 // Which buttons a window allows; a toolkit leaves out the others.
 struct AllowedButtons {

@@ -1,5 +1,6 @@
 #include "core/app/ShellWindow.h"
 
+#include "core/app/AppIdentity.h"
 #include "core/app/CaptionButtons.h"
 
 #include <algorithm>
@@ -77,11 +78,19 @@ void compositorFrame(const ShellWindowReport& report, const WindowRect& client,
     facts.captionButtonsWidth = CaptionButtons::width(gnome, facts.style, facts.captionY, 0);
 }
 
+// The toolkit the report names; the clock's own windows are drawn by Qt.
+ClientToolkit toolkitOf(const ShellWindowReport& report) {
+    if (report.toolkit == ClientToolkit::Unknown && report.appId == AppIdentity::DesktopId) {
+        return ClientToolkit::QtWayland;
+    }
+    return report.toolkit;
+}
+
 void clientTitleBar(const ShellWindowReport& report, WindowFacts& facts) {
     const std::int32_t scale = clampScale(report.scale);
     const AllowedButtons allowed{report.canMinimize, report.canMaximize, report.canClose};
     const ClientTitleBar bar =
-        ClientDecorations::titleBar(report.toolkit, report.buttonLayout, allowed, scale)
+        ClientDecorations::titleBar(toolkitOf(report), report.buttonLayout, allowed, scale)
             .value_or(ClientDecorations::unknownTitleBar(scale));
     const WindowRect& frame = facts.windowRect;
     facts.captionY = bar.height;

@@ -39,6 +39,7 @@ struct ShellWindowReport {
     std::int32_t scale = 1;      // the monitor's whole factor
     std::int32_t stageScale = 1; // device pixels per stage pixel
     std::string buttonLayout;    // GNOME's button-layout; empty: the default
+    std::string appId;           // the program's id (Wayland app id, X11 class)
     // Where the compositor knows them (KWin's decorations): the title bar's height and the
     // caption buttons' bounding rectangle, stage pixels.
     std::optional<std::int32_t> titleBarHeight;
@@ -51,7 +52,8 @@ struct ShellWindowReport {
 // has a normal title bar and which buttons it allows, the caption buttons' place comes from
 // the compositor's frame (GNOME's layout with mutter's sizes, as metacity draws them), from
 // the toolkit's table for a title bar the program draws, or, where neither is known, from a
-// one-button margin.
+// one-button margin. The clock's own dialogs (the app id AppIdentity::DesktopId) carry Qt's
+// title bar.
 void shellWindowFacts(const ShellWindowReport& report, WindowFacts& facts);
 
 // `rect` in stage pixels turned into device pixels, and back (halves rounded down).

@@ -88,6 +88,7 @@ ShellWindowReport readShellReport(const QVariantMap& window) {
     report.scale = std::clamp(integer(window, "scale").value_or(1), 1, 16);
     report.stageScale = std::clamp(integer(window, "stage-scale").value_or(1), 1, 16);
     report.buttonLayout = window.value(QStringLiteral("button-layout")).toString().toStdString();
+    report.appId = window.value(QStringLiteral("app-id")).toString().toStdString();
     report.titleBarHeight = integer(window, "titlebar-height");
     report.captionButtons = rectOf(window.value(QStringLiteral("buttons")));
     return report;
