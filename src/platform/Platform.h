@@ -3,6 +3,7 @@
 #include "core/app/ClockServices.h"
 #include "core/app/ScreenScale.h"
 #include "core/app/WindowFacts.h"
+#include "core/app/ZoneClock.h"
 #include "core/controls/RgbImage.h"
 #include "core/settings/FileSystemOps.h"
 
@@ -14,8 +15,9 @@
 #include <vector>
 
 // The system services the clock needs, one implementation per platform: those of a tick
-// (ClockServices) and those of the program's start.
-class Platform : public ClockServices {
+// (ClockServices), the other time zones of the tooltip (ZoneClock) and those of the
+// program's start.
+class Platform : public ClockServices, public ZoneClock {
 public:
     ~Platform() override;
 

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"charging laptop",
              {{"AC", Mains},
               {"BAT0", {{"type", "Battery"}, {"status", "Charging"}, {"capacity", "80"}}}},
-             {1, 80, Unknown, Unknown}},
+             {1, 80, Unknown, Unknown, 8}},
         Case{"discharging with the kernel's own estimate",
              {{"AC", MainsOff},
               {"BAT0",
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"energy_now", "30000000"},
                 {"energy_full", "50000000"},
                 {"power_now", "10000000"}}}},
-             {0, 55, 5400, 18000}},
+             {0, 55, 5400, 18000, 0}},
         Case{"discharging, times from energy and power",
              {{"ADP1", MainsOff},
               {"BAT1",
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"energy_now", "30000000"},
                 {"energy_full", "50000000"},
                 {"power_now", "10000000"}}}},
-             {0, 60, 10800, 18000}},
+             {0, 60, 10800, 18000, 0}},
         Case{"discharging, times from charge and current, percent from charge",
              {{"BAT0",
                {{"type", "Battery"},
@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"charge_now", "2000000"},
                 {"charge_full", "4000000"},
                 {"current_now", "1000000"}}}},
-             {0, 50, 7200, 14400}},
+             {0, 50, 7200, 14400, 0}},
         Case{"battery without mains entry, not discharging",
              {{"BAT0", {{"type", "Battery"}, {"status", "Full"}, {"capacity", "100"}}}},
-             {1, 100, Unknown, Unknown}},
+             {1, 100, Unknown, Unknown, 0}},
         Case{"a mouse's battery does not count",
              {{"hidpp_battery_0",
                {{"type", "Battery"},
@@ -124,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"capacity", "lots"},
                 {"power_now", "0"},
                 {"energy_now", "-5"}}}},
-             {0, 255, Unknown, Unknown}},
+             {0, 255, Unknown, Unknown, 0}},
         Case{"capacity out of range is clamped",
              {{"BAT0", {{"type", "Battery"}, {"status", "Charging"}, {"capacity", "130"}}}},
-             {1, 100, Unknown, Unknown}}));
+             {1, 100, Unknown, Unknown, 8}}));
 
 // One object read before and after the folders change on disk, as the clock reads it each
 // second. What was there is read anew each time; a new supply counts once the folder is listed
@@ -161,8 +161,8 @@ TEST_P(SysfsPowerChanges, TheChangeCountsAtTheNextReadOrListing) {
 
 const Supply Charging{{"type", "Battery"}, {"status", "Charging"}, {"capacity", "80"}};
 const Supply Discharging{{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "60"}};
-const PowerStatus OnCharge{1, 80, Unknown, Unknown};
-const PowerStatus OnBattery{0, 60, Unknown, Unknown};
+const PowerStatus OnCharge{1, 80, Unknown, Unknown, 8};
+const PowerStatus OnBattery{0, 60, Unknown, Unknown, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, SysfsPowerChanges,
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](PowerTree& t) { t.add("BAT0", Discharging); },
                              OnBattery,
                              [](PowerTree& t) { t.add("AC", Mains); },
-                             {1, 60, Unknown, Unknown},
+                             {1, 60, Unknown, Unknown, 0},
                              false},
                       Change{"battery removed",
                              [](PowerTree& t) {
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](PowerTree& t) {
                                  t.add("BAT0", {{"capacity", "79"}});
                              },
-                             {1, 79, Unknown, Unknown}},
+                             {1, 79, Unknown, Unknown, 8}},
                       Change{"folder missing at first, made later",
                              [](PowerTree& t) { t.removeRoot(); }, PowerStatus{},
                              [](PowerTree& t) { t.add("BAT0", Charging); }, OnCharge, false},
@@ -205,7 +205,7 @@ TEST(SysfsPower, AttributeThatIsNoPlainFileReadsAsMissing) {
     PowerTree tree;
     tree.add("BAT0", {{"type", "Battery"}, {"status", "Charging"}});
     ASSERT_EQ(::mkfifo((tree.root() / "BAT0" / "capacity").c_str(), 0600), 0);
-    EXPECT_EQ(SysfsPower(tree.root()).read(), (PowerStatus{1, 255, Unknown, Unknown}));
+    EXPECT_EQ(SysfsPower(tree.root()).read(), (PowerStatus{1, 255, Unknown, Unknown, 8}));
 }
 
 TEST(SysfsPower, MissingFolderReadsAsMainsWithoutBattery) {

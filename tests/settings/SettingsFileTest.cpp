@@ -140,6 +140,12 @@ TEST_P(SettingsRead, GivesTheSettings) {
     EXPECT_EQ(loaded.settings, GetParam().expected);
 }
 
+ClockSettings withZones(std::vector<ClockZone> zones) {
+    ClockSettings settings;
+    settings.Zones = std::move(zones);
+    return settings;
+}
+
 ClockSettings with(void (*change)(ClockSettings&)) {
     ClockSettings settings;
     change(settings);
@@ -176,7 +182,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CommentsAndLinesBeforeSections", "k=1\r\n[RmvList]\r\n; note\r\n\r\nA=a\r\n",
                  withList({u"a"})},
         ReadCase{"NulEndsTheText", std::string("[RmvList]\r\nA=a\r\n\0B=b\r\n", 22),
-                 withList({u"a"})}),
+                 withList({u"a"})},
+        // The extra zones: label=zone in file order; a zone name is kept as written, known or
+        // not; a label written twice shows once, where it first stands, with its last zone.
+        ReadCase{"ZonesInFileOrder",
+                 "[Zones]\r\nニューヨーク = America/New_York\r\nBerlin=Europe/Berlin\r\n"
+                 "Moon=Nowhere/Moon\r\n",
+                 withZones({{u"ニューヨーク", u"America/New_York"},
+                            {u"Berlin", u"Europe/Berlin"},
+                            {u"Moon", u"Nowhere/Moon"}})},
+        ReadCase{"ZoneLabelTwiceShowsOnceWithItsLastZone",
+                 "[zones]\r\nA=Asia/Tokyo\r\nB=UTC\r\na=Europe/Paris\r\n",
+                 withZones({{u"A", u"Europe/Paris"}, {u"B", u"UTC"}})},
+        ReadCase{"ZoneLinesWithoutLabelAreLeftOut",
+                 "[Zones]\r\nAsia/Tokyo\r\n=Europe/Paris\r\nEmpty=\r\n",
+                 withZones({{u"Empty", u""}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFile, ReadsTheDigitalFileText) {
@@ -222,6 +242,26 @@ TEST(SettingsFile, SaveKeepsOtherKeysAndSectionsAndDropsSkippedLines) {
                                "[RmvList]\r\n"
                                "RMV0001=new\r\n"
                                "\r\n");
+}
+
+TEST(SettingsFile, SaveKeepsTheZonesAsWritten) {
+    TempFolder temp;
+    const fs::path file = temp / "Hovra.INI";
+    const std::string zones = "[Zones]\r\n"
+                              "ニューヨーク=America/New_York\r\n"
+                              "Moon=Nowhere/Moon\r\n"
+                              "東京=Asia/Tokyo\r\n"
+                              "\r\n";
+    writeBytes(file, "[Display]\r\nSec=0\r\n\r\n" + zones + "[RmvList]\r\nRMV0001=x\r\n");
+    ClockSettings settings = SettingsFile::read(file).settings;
+    ASSERT_EQ(settings.Zones.size(), 3u);
+    // What the dialog saves never holds zones of its own: the file's section stands.
+    settings.Zones.clear();
+    settings.RmvList = {u"y"};
+    EXPECT_EQ(SettingsFile::save(file, settings, u""), u"");
+    const std::string text = readBytes(file);
+    EXPECT_THAT(text, HasSubstr("\r\n\r\n" + zones + "[RmvList]\r\nRMV0001=y\r\n"));
+    EXPECT_EQ(SettingsFile::read(file).settings.Zones.size(), 3u);
 }
 
 TEST(SettingsFile, NumbersTenThousandEntriesUpToRmv10000) {

@@ -36,6 +36,9 @@ struct PowerStatus {
     std::uint8_t batteryPercent = 255;
     std::uint32_t batteryLifeTime = 0xFFFFFFFF;
     std::uint32_t batteryFullLifeTime = 0xFFFFFFFF;
+    // Win32's BatteryFlag: 8 charging, 128 no battery (1, 2, 4 high, low, critical), 255 when
+    // the system cannot tell. Only the tooltip's words use it; the strip does not.
+    std::uint8_t batteryFlag = 255;
 
     bool operator==(const PowerStatus&) const = default;
 };

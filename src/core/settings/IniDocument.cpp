@@ -130,6 +130,10 @@ bool IniDocument::hasSection(std::u16string_view section) const {
     return findSection(section) != nullptr;
 }
 
+bool IniDocument::sameName(std::u16string_view a, std::u16string_view b) {
+    return upperCase(a) == upperCase(b);
+}
+
 void IniDocument::writeString(std::u16string_view section, std::u16string_view key,
                               std::u16string_view value) {
     Section* found = findSection(section);

@@ -23,6 +23,8 @@ public:
     // The keys of a section in file order; a line without "=" gives an empty key.
     std::vector<std::u16string> readSection(std::u16string_view section) const;
     bool hasSection(std::u16string_view section) const;
+    // Whether two section names or keys name the same thing (compared without regard to case).
+    static bool sameName(std::u16string_view a, std::u16string_view b);
 
     // An existing key keeps its place; a new key goes to the end of its section, a new
     // section to the end of the document. Line breaks and NULs in `value` become blanks.

@@ -5,6 +5,7 @@
 #include "core/settings/StandardFileSystemOps.h"
 #include "core/settings/TextCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr std::u16string_view DisplaySection = u"Display";
 constexpr std::u16string_view RmvListSection = u"RmvList";
+constexpr std::u16string_view ZonesSection = u"Zones";
 constexpr int FolderKind = 0;
 
 // What a read of the settings file found; `reason` is empty when all of it was read.
@@ -90,6 +92,20 @@ FileContent readFile(const fs::path& file) {
     return content;
 }
 
+// Each label once, where it first stands, with the zone of its last line (a key read twice
+// gives its last value); lines without "=" name no zone and are left out.
+std::vector<ClockZone> zonesFrom(const IniDocument& ini) {
+    std::vector<ClockZone> zones;
+    for (const std::u16string& label : ini.readSection(ZonesSection)) {
+        const bool seen = std::any_of(zones.begin(), zones.end(), [&label](const ClockZone& z) {
+            return IniDocument::sameName(z.label, label);
+        });
+        if (!label.empty() && !seen)
+            zones.push_back(ClockZone{label, ini.readString(ZonesSection, label, u"")});
+    }
+    return zones;
+}
+
 ClockSettings settingsFrom(const IniDocument& ini) {
     const ClockSettings defaults;
     ClockSettings settings;
@@ -100,6 +116,7 @@ ClockSettings settingsFrom(const IniDocument& ini) {
     settings.ZureText = ini.readString(DisplaySection, u"Zure", defaults.ZureText);
     for (const std::u16string& key : ini.readSection(RmvListSection))
         settings.RmvList.push_back(ini.readString(RmvListSection, key, u""));
+    settings.Zones = zonesFrom(ini);
     return settings;
 }
 

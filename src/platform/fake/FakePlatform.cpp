@@ -34,6 +34,12 @@ FakePlatform::Window FakePlatform::normalWindow(WindowHandle handle, std::u16str
     return w;
 }
 
+std::optional<LocalTime> FakePlatform::zoneTime(std::u16string_view zone,
+                                                std::chrono::system_clock::time_point) {
+    const auto found = FZoneTimes.find(zone);
+    return found == FZoneTimes.end() ? std::nullopt : std::optional<LocalTime>(found->second);
+}
+
 void FakePlatform::setWindow(Window window) {
     FWindows.assign(1, std::move(window));
     FWindowsScripted = true;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,12 +36,17 @@ public:
     void setInstanceHeldElsewhere(bool held) { FHeldElsewhere = held; }
     void setProgramFolder(std::filesystem::path folder) { FProgramFolder = std::move(folder); }
     void setScreenScaleHints(ScreenScaleHints hints) { FScaleHints = std::move(hints); }
+    // The wall clock of `zone` from now on, whatever the moment asked; zones never set are
+    // unknown.
+    void setZoneTime(std::u16string zone, LocalTime time) { FZoneTimes[std::move(zone)] = time; }
 
     void readWindow(WindowFacts& facts) override;
     PowerStatus readPower() override;
     // The C library's local time zone, as the tests' process has it.
     LocalTime localTime(std::chrono::system_clock::time_point when) override;
     void restoreForeground(WindowHandle window) override;
+    std::optional<LocalTime> zoneTime(std::u16string_view zone,
+                                      std::chrono::system_clock::time_point when) override;
     bool acquireSingleInstance(std::u16string_view name) override;
     std::filesystem::path programFolder() override { return FProgramFolder; }
     ScreenScaleHints screenScaleHints() override { return FScaleHints; }
@@ -109,4 +116,5 @@ private:
     bool FDrawsPictures = false;
     std::function<void()> FChanged;
     std::string FBroken;
+    std::map<std::u16string, LocalTime, std::less<>> FZoneTimes;
 };

@@ -1,5 +1,6 @@
 #include "platform/win/Win32Platform.h"
 
+#include "platform/win/SystemTime.h"
 #include "platform/win/Win32WindowReader.h"
 
 #include <string>
@@ -7,24 +8,6 @@
 #include <vector>
 
 namespace {
-
-// 100-nanosecond intervals from 1601-01-01, the start of FILETIME, to 1970-01-01.
-constexpr std::int64_t FileTimeEpochOffset = 116444736000000000LL;
-
-FILETIME toFileTime(std::chrono::system_clock::time_point when) {
-    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
-    const std::int64_t ticks =
-        std::chrono::floor<Ticks>(when.time_since_epoch()).count() + FileTimeEpochOffset;
-    ULARGE_INTEGER value{};
-    value.QuadPart = static_cast<ULONGLONG>(ticks < 0 ? 0 : ticks);
-    return FILETIME{value.LowPart, value.HighPart};
-}
-
-LocalTime toLocalTime(const SYSTEMTIME& local) {
-    return LocalTime{
-        local.wYear,   local.wMonth,  local.wDay,          local.wHour,
-        local.wMinute, local.wSecond, local.wDayOfWeek + 1}; // SYSTEMTIME counts Sunday as 0
-}
 
 // The one platform whose hooks are set: a window-event callback carries no pointer of its own.
 Win32Platform* HookedPlatform = nullptr;
@@ -68,19 +51,22 @@ PowerStatus Win32Platform::readPower() {
     }
     return PowerStatus{status.ACLineStatus, status.BatteryLifePercent,
                        static_cast<std::uint32_t>(status.BatteryLifeTime),
-                       static_cast<std::uint32_t>(status.BatteryFullLifeTime)};
+                       static_cast<std::uint32_t>(status.BatteryFullLifeTime), status.BatteryFlag};
 }
 
 LocalTime Win32Platform::localTime(std::chrono::system_clock::time_point when) {
-    const FILETIME fileTime = toFileTime(when);
-    SYSTEMTIME universal{};
+    const SYSTEMTIME universal = SystemTime::toUniversalTime(when);
     SYSTEMTIME local{};
-    FileTimeToSystemTime(&fileTime, &universal);
     // The zone active now (read on each call, so a change shows at the next tick).
     if (!SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
         GetLocalTime(&local);
     }
-    return toLocalTime(local);
+    return SystemTime::toLocalTime(local);
+}
+
+std::optional<LocalTime> Win32Platform::zoneTime(std::u16string_view zone,
+                                                 std::chrono::system_clock::time_point when) {
+    return FZones.zoneTime(zone, when);
 }
 
 void Win32Platform::restoreForeground(WindowHandle window) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/win/Win32ZoneClock.h"
 
 #include <windows.h>
 
@@ -20,6 +21,9 @@ public:
     PowerStatus readPower() override;
     // In the time zone the system has now, its rule for that year included.
     LocalTime localTime(std::chrono::system_clock::time_point when) override;
+    // The system's own zones, as Win32ZoneClock finds them.
+    std::optional<LocalTime> zoneTime(std::u16string_view zone,
+                                      std::chrono::system_clock::time_point when) override;
     void restoreForeground(WindowHandle window) override;
     // A named mutex held until this object goes; false when it exists already.
     bool acquireSingleInstance(std::u16string_view name) override;
@@ -40,6 +44,7 @@ private:
     void Unhook();
 
     HANDLE FMutex = nullptr;
+    Win32ZoneClock FZones;
     std::function<void()> FChanged;
     std::vector<HWINEVENTHOOK> FHooks;
 };

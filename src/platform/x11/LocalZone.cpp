@@ -1,41 +1,12 @@
 #include "platform/x11/LocalZone.h"
 
+#include "platform/x11/ZoneFileBytes.h"
+
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// Zone files are a few kilobytes; anything much larger is no zone file.
-constexpr std::size_t MaxZoneFileBytes = 1 << 20;
-
-// The bytes of a plain file, or nothing. A FIFO or device is never opened for reading.
-std::optional<std::string> readZoneFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    struct stat status {};
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        bytes.emplace();
-        char buffer[8192];
-        ssize_t got = 0;
-        while (bytes->size() <= MaxZoneFileBytes && (got = ::read(fd, buffer, sizeof buffer)) > 0) {
-            bytes->append(buffer, static_cast<std::size_t>(got));
-        }
-        if (got < 0 || bytes->size() > MaxZoneFileBytes) {
-            bytes.reset();
-        }
-    }
-    ::close(fd);
-    return bytes;
-}
-
-} // namespace
 
 std::string LocalZone::zoneFilePath(const char* tz) {
     if (tz == nullptr) {

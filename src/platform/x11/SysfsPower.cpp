@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint32_t Unknown32 = 0xFFFFFFFF;
+// Win32's battery flag for a battery that is charging; without a battery the flag stays
+// "cannot tell".
+constexpr std::uint8_t ChargingFlag = 8;
 
 // An open descriptor, closed when it goes out of scope.
 class Descriptor {
@@ -256,6 +259,7 @@ bool SysfsPower::readSupplies(PowerStatus& status) {
     }
     if (battery) {
         status.batteryPercent = percentOf(*battery);
+        status.batteryFlag = battery->status == "Charging" ? ChargingFlag : 0;
         fillTimes(*battery, status);
     }
     return true;

@@ -32,6 +32,11 @@ LocalTime X11Platform::localTime(std::chrono::system_clock::time_point when) {
     return FZone.toLocalTime(when);
 }
 
+std::optional<LocalTime> X11Platform::zoneTime(std::u16string_view zone,
+                                               std::chrono::system_clock::time_point when) {
+    return FOtherZones.zoneTime(zone, when);
+}
+
 void X11Platform::restoreForeground(WindowHandle) {}
 
 bool X11Platform::acquireSingleInstance(std::u16string_view name) {

@@ -8,6 +8,7 @@
 #include "platform/x11/X11Screen.h"
 #include "platform/x11/X11WindowManager.h"
 #include "platform/x11/X11WindowReader.h"
+#include "platform/x11/ZoneFiles.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,9 @@ public:
     PowerStatus readPower() override;
     // Follows a change of the system time zone at the next call.
     LocalTime localTime(std::chrono::system_clock::time_point when) override;
+    // From the zone files, as ZoneFiles reads them.
+    std::optional<LocalTime> zoneTime(std::u16string_view zone,
+                                      std::chrono::system_clock::time_point when) override;
     // Nothing to hand back: the strip never takes the focus on X11.
     void restoreForeground(WindowHandle window) override;
     // False only when another instance holds the lock. When no private folder for it exists
@@ -74,6 +78,7 @@ private:
     X11WindowManager FManager;
     SysfsPower FPower;
     LocalZone FZone;
+    ZoneFiles FOtherZones;
     std::unique_ptr<InstanceLock> FLock;
     std::function<void()> FChanged;
     // Qt's own connection (not ours to close); xcb lets any thread wait for a reply on it.

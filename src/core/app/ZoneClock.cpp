@@ -1,0 +1,3 @@
+#include "core/app/ZoneClock.h"
+
+ZoneClock::~ZoneClock() = default;
