@@ -9,6 +9,8 @@
 #include "qt/app/LoopLock.h"
 #include "qt/app/Panel.h"
 #include "qt/app/ProgramIcon.h"
+#include "qt/app/StripAccessible.h"
+#include "qt/app/StripTooltip.h"
 #include "qt/app/TickThread.h"
 #include "qt/controls/BMPLabel.h"
 #include "qt/dialogs/Setting.h"
@@ -64,8 +66,8 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
       PVtmVer(toQString(AppIdentity::Version)), FPlatform(platform),
       FScale(std::max(1, qRound(devicePixelRatioF()))),
-      FController(*this, platform, platform.programFolder(), std::move(readSettings),
-                  std::move(clock)) {
+      FController(*this, platform, platform.programFolder(), std::move(readSettings), clock),
+      FDetails(platform, platform, clock) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -73,6 +75,7 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     setWindowIcon(ProgramIcon::icon());
     CreateComponents();
     CreateMenu();
+    CreateDetails();
     CreateDevicePicture();
     // The native window is made here, on purpose: the tick reads its id, and the platform
     // draws into it, long before Qt would make it to show the strip.
@@ -261,6 +264,18 @@ void TfmHovra::CreateMenu() {
     ppmSetting->setObjectName(QStringLiteral("ppmSetting"));
     ppmVer->setObjectName(QStringLiteral("ppmVer"));
     ppmEnd->setObjectName(QStringLiteral("ppmEnd"));
+}
+
+// The strip's details for the mouse and for screen readers; nothing of them runs at rest.
+void TfmHovra::CreateDetails() {
+    TStripAccessible::Install();
+    FTooltip = new TStripTooltip(
+        this, [this] { return FDetails.tooltipText(FController.settings()); },
+        [this] { return FDetails.untilNextSecond(); });
+}
+
+QString TfmHovra::AccessibleName() {
+    return QString::fromStdU16String(FDetails.accessibleName(FController.settings()));
 }
 
 void TfmHovra::LoadSettings() {

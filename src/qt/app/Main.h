@@ -2,6 +2,7 @@
 
 #include "core/app/ClockController.h"
 #include "core/app/ClockWindowHost.h"
+#include "core/app/HoverDetails.h"
 #include "core/app/WindowFacts.h"
 #include "core/settings/ClockSettings.h"
 
@@ -29,6 +30,7 @@ class QTimer;
 class TBitmapLabel;
 class TickThread;
 class TPanel;
+class TStripTooltip;
 
 // The clock window: a frameless strip, always on top, that never takes the focus and has
 // no taskbar entry. What it does and when is decided by its ClockController; the window
@@ -72,6 +74,11 @@ public:
     // The window's own handle as the platform names top-level windows.
     WindowHandle OwnHandle() const;
 
+    // What the strip shows, in words, as a screen reader reads it; composed when asked.
+    QString AccessibleName();
+    // The tooltip a rest of the mouse on the strip shows.
+    TStripTooltip* Tooltip() const { return FTooltip; }
+
     // The whole factor Qt draws at (1 unless the screen is scaled). Above 1 the window is
     // placed by the platform in device pixels and shows its strip as one device-pixel
     // picture, so that the tick's formulas hold to the pixel.
@@ -104,6 +111,7 @@ private:
     void PublishForTickThread();
     bool OnWindowThread() const { return std::this_thread::get_id() == FWindowThread; }
     void CreateMenu();
+    void CreateDetails();
     void CreateDevicePicture();
     void WatchWindowChanges();
     void DispatchPlatformEvents();
@@ -164,4 +172,7 @@ private:
     WindowHandle FOwnHandle = kNoWindow;
     std::thread::id FWindowThread = std::this_thread::get_id();
     ClockController FController;
+    // The tooltip's text and the accessible name, composed only when they are asked for.
+    HoverDetails FDetails;
+    TStripTooltip* FTooltip = nullptr;
 };
