@@ -36,6 +36,12 @@ LocalTime WaylandShellPlatform::localTime(std::chrono::system_clock::time_point 
     return FZone.toLocalTime(when);
 }
 
+std::optional<LocalTime>
+WaylandShellPlatform::zoneTime(std::u16string_view zone,
+                               std::chrono::system_clock::time_point when) {
+    return FOtherZones.zoneTime(zone, when);
+}
+
 void WaylandShellPlatform::restoreForeground(WindowHandle) {}
 
 bool WaylandShellPlatform::acquireSingleInstance(std::u16string_view name) {

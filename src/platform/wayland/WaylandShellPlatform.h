@@ -4,6 +4,7 @@
 #include "platform/x11/InstanceLock.h"
 #include "platform/x11/LocalZone.h"
 #include "platform/x11/SysfsPower.h"
+#include "platform/x11/ZoneFiles.h"
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@ public:
     void readWindow(WindowFacts& facts) override;
     PowerStatus readPower() override;
     LocalTime localTime(std::chrono::system_clock::time_point when) override;
+    std::optional<LocalTime> zoneTime(std::u16string_view zone,
+                                      std::chrono::system_clock::time_point when) override;
     // The strip is no window and never takes the focus: nothing to hand back.
     void restoreForeground(WindowHandle window) override;
     bool acquireSingleInstance(std::u16string_view name) override;
@@ -35,6 +38,7 @@ private:
     WindowFacts FFacts;
     SysfsPower FPower;
     LocalZone FZone;
+    ZoneFiles FOtherZones;
     std::unique_ptr<InstanceLock> FLock;
     std::function<void()> FChanged;
 };

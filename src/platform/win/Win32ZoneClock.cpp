@@ -21,6 +21,21 @@ std::optional<std::string> asciiName(std::u16string_view zone) {
     return name;
 }
 
+// `universal` on the wall clock of `zone` under its rules for `year` (a dynamic zone's rules
+// change from year to year). Wine has no SystemTimeToTzSpecificLocalTimeEx; the rules of the
+// year and the plain conversion do the same on every Windows since Vista.
+std::optional<SYSTEMTIME> inZone(const DYNAMIC_TIME_ZONE_INFORMATION& zone,
+                                 const SYSTEMTIME& universal, WORD year) {
+    TIME_ZONE_INFORMATION rules{};
+    SYSTEMTIME local{};
+    if (!GetTimeZoneInformationForYear(year, const_cast<DYNAMIC_TIME_ZONE_INFORMATION*>(&zone),
+                                       &rules) ||
+        !SystemTimeToTzSpecificLocalTime(&rules, &universal, &local)) {
+        return std::nullopt;
+    }
+    return local;
+}
+
 } // namespace
 
 Win32ZoneClock::Win32ZoneClock(SteadyClock clock) : FClock(std::move(clock)) {}
@@ -64,9 +79,10 @@ std::optional<LocalTime> Win32ZoneClock::zoneTime(std::u16string_view zone,
         return std::nullopt;
     }
     const SYSTEMTIME universal = SystemTime::toUniversalTime(when);
-    SYSTEMTIME local{};
-    if (!SystemTimeToTzSpecificLocalTimeEx(&*system, &universal, &local)) {
-        return std::nullopt;
+    std::optional<SYSTEMTIME> local = inZone(*system, universal, universal.wYear);
+    // Around New Year the zone's wall clock may lie in another year, with that year's rules.
+    if (local && local->wYear != universal.wYear) {
+        local = inZone(*system, universal, local->wYear);
     }
-    return SystemTime::toLocalTime(local);
+    return local ? std::optional<LocalTime>(SystemTime::toLocalTime(*local)) : std::nullopt;
 }

@@ -12,8 +12,8 @@
 
 // Other time zones than the local one, from the system's own time zones: an IANA name is
 // mapped to the Windows zone that keeps its time (WindowsZoneTable, from CLDR), and that zone's
-// rules, dynamic ones included, turn UTC into its wall clock
-// (SystemTimeToTzSpecificLocalTimeEx).
+// rules for the year (GetTimeZoneInformationForYear, dynamic ones included) turn UTC into its
+// wall clock.
 //
 // The system's zones are listed (EnumDynamicTimeZoneInformation) when first needed and again
 // once the list is RereadInterval old, so a tooltip that is up lists them once a minute.
