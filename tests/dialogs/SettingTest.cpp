@@ -8,6 +8,7 @@
 #include "support/FileFixture.h"
 #include "support/ModalDriver.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,6 +200,45 @@ TEST_F(SettingDialog, DefaultsWithoutSettingsFile) {
     expectAddingMode(dialog);
     EXPECT_EQ(QApplication::focusWidget(), dialog.edtZure);
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+}
+
+// What a screen reader reads of each control: its name as its label shows it, and its value.
+TEST_F(SettingDialog, ControlsHaveNamesAndValuesForScreenReaders) {
+    TfmSetting& dialog = open();
+    addTitle(dialog, QStringLiteral("メモ帳"));
+    typeTitle(dialog, QStringLiteral("電卓"));
+    dialog.edtDigitalFile->setText(QStringLiteral("digits.bmp"));
+    struct Expected {
+        QWidget* control;
+        QAccessible::Role role;
+        QString name;
+        QString value;
+    };
+    for (const Expected& e : {
+             Expected{dialog.edtZure, QAccessible::EditableText,
+                      QStringLiteral("表示領域を左にずらすドット数"), QStringLiteral("0")},
+             Expected{dialog.edtDigitalFile, QAccessible::EditableText,
+                      QStringLiteral("ビットマップフォント"), QStringLiteral("digits.bmp")},
+             Expected{dialog.edtTtl, QAccessible::EditableText, QStringLiteral("Windowﾀｲﾄﾙ"),
+                      QStringLiteral("電卓")},
+             Expected{dialog.cboxSecDisp, QAccessible::CheckBox, QStringLiteral("秒を表示"), {}},
+             Expected{dialog.lboxTitle, QAccessible::List, QStringLiteral("除外リスト"), {}},
+         }) {
+        QAccessibleInterface* object = QAccessible::queryAccessibleInterface(e.control);
+        ASSERT_NE(object, nullptr);
+        SCOPED_TRACE(e.name.toStdString());
+        EXPECT_EQ(object->role(), e.role);
+        EXPECT_EQ(object->text(QAccessible::Name), e.name);
+        if (!e.value.isNull()) {
+            EXPECT_EQ(object->text(QAccessible::Value), e.value);
+        }
+    }
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(dialog.cboxSecDisp);
+    EXPECT_TRUE(box->state().checkable);
+    EXPECT_TRUE(box->state().checked);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dialog.lboxTitle);
+    ASSERT_EQ(list->childCount(), 1);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("メモ帳"));
 }
 
 TEST_F(SettingDialog, DateBoxEnablesYearBoxAndLeavesItsTick) {

@@ -150,6 +150,8 @@ void TfmSetting::createDisplayGroup() {
     connect(edtDigitalFile, &QLineEdit::textEdited, this,
             [this](const QString& text) { FModel.setDigitalFile(text.toStdU16String()); });
     edtDigitalFile->Loaded();
+    // Screen readers name each control as its label does on the screen.
+    edtDigitalFile->setAccessibleName(Label2->text());
     edtDigitalFile->setVisible(false);
 
     Label3 = makeLabel(QStringLiteral("表示領域を左に"), GroupBox1, 25, 152, 81, 12);
@@ -163,6 +165,7 @@ void TfmSetting::createDisplayGroup() {
     // "キャンセル" is not a cancel button: Esc in the shift edit is refused like other keys.
     setProperty(TSaNumEdit::NoCancelButtonProperty, true);
     Label4 = makeLabel(QStringLiteral("ドットずらして表示"), GroupBox1, 185, 152, 91, 12);
+    edtZure->setAccessibleName(Label3->text() + QStringLiteral("ずらすドット数"));
 }
 
 void TfmSetting::createButtonPanel() {
@@ -180,6 +183,7 @@ void TfmSetting::createExclusionGroup() {
     Label1 = makeLabel(QStringLiteral("Windowﾀｲﾄﾙ"), GroupBox2, 8, 16, 65, 12);
     edtTtl = place(new QLineEdit(GroupBox2), 80, 12, 209, 20);
     edtTtl->setMaxLength(NoLengthLimit);
+    edtTtl->setAccessibleName(Label1->text());
     btnAdd = makeButton(QStringLiteral("追加"), GroupBox2, 88, 36, 44, 20);
     btnCan = makeButton(QStringLiteral("ｷｬﾝｾﾙ"), GroupBox2, 136, 36, 44, 20);
     btnCan->setEnabled(false);
@@ -187,6 +191,7 @@ void TfmSetting::createExclusionGroup() {
     btnDel->setEnabled(false);
 
     lboxTitle = place(new QListWidget(GroupBox2), 2, 63, 433, 138);
+    lboxTitle->setAccessibleName(GroupBox2->title());
     lboxTitle->setSelectionMode(QAbstractItemView::SingleSelection);
     lboxTitle->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lboxTitle->setSortingEnabled(false);
