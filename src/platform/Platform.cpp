@@ -20,3 +20,8 @@ void Platform::dispatchEvents() {}
 std::string Platform::brokenConnection() const {
     return {};
 }
+
+std::optional<LocalTime> Platform::zoneTime(std::u16string_view,
+                                            std::chrono::system_clock::time_point) {
+    return std::nullopt;
+}

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ public:
 
     // The folder of the running program file.
     virtual std::filesystem::path programFolder() = 0;
+
+    // The wall clock of another time zone (the tooltip's extra zones); a platform without zone
+    // data knows none.
+    std::optional<LocalTime> zoneTime(std::u16string_view zone,
+                                      std::chrono::system_clock::time_point when) override;
 
     // What the desktop says about the size of its pixels.
     virtual ScreenScaleHints screenScaleHints() = 0;
