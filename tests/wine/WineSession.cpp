@@ -173,6 +173,54 @@ std::optional<WindowRect> WineSession::clientArea(const std::string& title) {
     return std::nullopt;
 }
 
+namespace {
+
+// The rest of the first line of `output` that starts with `word` and a blank.
+std::optional<std::string> lineAfter(const std::string& output, const std::string& word) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind(word + " ", 0) == 0) {
+            return line.substr(word.size() + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> WineSession::clockTooltip() {
+    std::string output;
+    const std::optional<int> status = probe({"tooltip"}, &output);
+    FLastProbeOutput = output;
+    if (status != 0) {
+        return std::nullopt;
+    }
+    std::optional<std::string> text = lineAfter(output, "tooltip");
+    for (std::size_t at = 0; text && (at = text->find("\\n", at)) != std::string::npos;) {
+        text->replace(at, 2, "\n");
+    }
+    return text;
+}
+
+std::optional<std::pair<long, std::string>>
+WineSession::accessibleObject(const std::string& windowClass) {
+    std::string output;
+    const std::optional<int> status = probe({"accessible", windowClass}, &output);
+    FLastProbeOutput = output;
+    if (status != 0) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> line = lineAfter(output, "accessible");
+    const std::size_t blank = line ? line->find(' ') : std::string::npos;
+    if (blank == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::pair<long, std::string>{std::stol(line->substr(0, blank)), line->substr(blank + 1)};
+}
+
 std::unique_ptr<ChildProcess> WineSession::startClock(std::vector<std::string> setEnv,
                                                       const std::filesystem::path& workingFolder) {
     return runWine({program.program().string()}, std::move(setEnv), workingFolder);

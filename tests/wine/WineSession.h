@@ -57,6 +57,14 @@ protected:
     // The client area, in screen pixels, of the shown window titled `title` (UTF-8); nothing
     // when no such window shows.
     std::optional<WindowRect> clientArea(const std::string& title);
+    // The text (UTF-8, line breaks kept) of the tooltip the clock window shows now; nothing
+    // when none shows.
+    std::optional<std::string> clockTooltip();
+    // What a screen reader gets of the client area of the window of class `windowClass`: its
+    // MSAA role and its name (UTF-8); nothing when it gets no object.
+    std::optional<std::pair<long, std::string>> accessibleObject(const std::string& windowClass);
+    // What the last probe command printed, for a failure's message.
+    const std::string& lastProbeOutput() const { return FLastProbeOutput; }
 
     // hovra.exe from the program folder under Wine, with `setEnv` among its variables, started
     // in `workingFolder` (empty: the program folder); its output kept beside it.
@@ -101,6 +109,7 @@ private:
     // A one-shot wine_probe command: its exit status and what it printed.
     std::optional<int> probe(std::vector<std::string> arguments, std::string* output = nullptr);
 
+    std::string FLastProbeOutput;
     int FStarts = 0;
     int FScreenshots = 0;
 };

@@ -9,6 +9,8 @@
 #include "core/controls/GlyphStrip.h"
 #include "platform/Platform.h"
 #include "win32/app/Resources.h"
+#include "win32/app/StripAccessible.h"
+#include "win32/app/StripTooltip.h"
 #include "win32/controls/BMPLabel.h"
 #include "win32/controls/Panel.h"
 #include "win32/controls/WideText.h"
@@ -35,8 +37,8 @@ RECT clientOf(HWND window) {
 
 TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     : PVtmVer(AppIdentity::Version), FPlatform(platform),
-      FController(*this, platform, platform.programFolder(), std::move(readSettings),
-                  std::move(clock)) {
+      FController(*this, platform, platform.programFolder(), std::move(readSettings), clock),
+      FDetails(platform, platform, clock) {
     const std::u16string caption = std::u16string(AppIdentity::ProgramName) + PVtmVer;
     const RECT design{0, 0, ClockDesign::LabelWidth + 8, ClockDesign::LabelHeight + 4};
     // A tool window has no taskbar button and no place in the task switcher.
@@ -47,6 +49,7 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     CreateComponents();
     CreateMenu();
+    CreateDetails();
     // Between ticks the strip follows what the platform reports of the foreground window.
     FPlatform.watchWindowChanges([this] { FController.windowChanged(); });
     FController.start();
@@ -93,6 +96,17 @@ void TfmHovra::CreateMenu() {
 
 LRESULT TfmHovra::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_NOTIFY:
+        if (LRESULT result = 0;
+            FTooltip && FTooltip->Notify(*reinterpret_cast<const NMHDR*>(lParam), lParam, result)) {
+            return result;
+        }
+        return TWinControl::WndProc(message, wParam, lParam);
+    case WM_GETOBJECT:
+        if (LRESULT result = 0; FAccessible && FAccessible->Answer(wParam, lParam, result)) {
+            return result;
+        }
+        return TWinControl::WndProc(message, wParam, lParam);
     case WM_MOUSEACTIVATE:
         // A click on the strip leaves the foreground where it is.
         return MA_NOACTIVATE;
@@ -106,6 +120,8 @@ LRESULT TfmHovra::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == tmTime) {
             tmTimeTimer();
+        } else if (wParam == TStripTooltip::RefreshTimer && FTooltip) {
+            FTooltip->Refresh();
         } else if (wParam == FollowTimer) {
             KillTimer(Handle(), FollowTimer);
             FController.follow();
@@ -133,6 +149,16 @@ void TfmHovra::tmTimeTimer() {
         startTickTimer(TickPeriod);
     }
     FController.tick();
+}
+
+// The strip's details for the mouse and for screen readers; nothing of them runs at rest.
+void TfmHovra::CreateDetails() {
+    FTooltip = std::make_unique<TStripTooltip>(
+        Handle(), pnlDate->Handle(),
+        [this] { return FDetails.tooltipText(FController.settings()); },
+        [this] { return FDetails.untilNextSecond(); });
+    FAccessible = std::make_unique<TStripAccessible>(
+        Handle(), [this] { return FDetails.accessibleName(FController.settings()); });
 }
 
 void TfmHovra::pnlDateMouseDown(MouseButton button) {
@@ -176,6 +202,9 @@ LabelFace TfmHovra::labelFace() const {
 }
 
 void TfmHovra::hideStrip() {
+    if (FTooltip) {
+        FTooltip->Hide();
+    }
     ShowWindow(Handle(), SW_HIDE);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app/ClockController.h"
 #include "core/app/ClockWindowHost.h"
+#include "core/app/HoverDetails.h"
 #include "win32/controls/WinControl.h"
 
 #include <chrono>
@@ -13,6 +14,8 @@
 class Platform;
 class TBitmapLabel;
 class TPanel;
+class TStripAccessible;
+class TStripTooltip;
 
 // The clock window: a borderless, always-on-top tool window that never takes the focus.
 // What it does and when is decided by its ClockController; the window draws, and carries out
@@ -50,6 +53,7 @@ protected:
 private:
     void CreateComponents();
     void CreateMenu();
+    void CreateDetails();
     void FormClose();
     void ShowProblems();
 
@@ -81,4 +85,8 @@ private:
     std::chrono::milliseconds FTickInterval{0}; // what the tick timer was last set to
     // Problems of settings loads waiting to be shown once the running handler has returned.
     std::u16string FPendingProblems;
+    // The tooltip's text and the accessible name, composed only when they are asked for.
+    HoverDetails FDetails;
+    std::unique_ptr<TStripTooltip> FTooltip;
+    std::unique_ptr<TStripAccessible> FAccessible;
 };

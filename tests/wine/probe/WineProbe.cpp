@@ -16,9 +16,16 @@
 //   wine_probe client TITLE                    prints "client LEFT TOP RIGHT BOTTOM": the
 //                                              client area of the shown window of that title
 //                                              in screen coordinates
+//   wine_probe tooltip                         prints "tooltip TEXT" (line breaks as \n): the text
+//                                              of the tooltip the clock window shows now
+//   wine_probe accessible CLASS                prints "accessible ROLE NAME": what a screen
+//                                              reader gets of the client area of the window
+//                                              of that class (AccessibleObjectFromWindow)
 // Exit status 0 when done, 1 when the window was not found or did not come to the front, 2
 // on a wrong command line.
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <string>
@@ -186,6 +193,75 @@ int reportTitleOfClass(const std::wstring& windowClass) {
     return 0;
 }
 
+// A shown tooltip whose owner is the clock window.
+HWND clockTooltip() {
+    for (HWND tip = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr); tip != nullptr;
+         tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) {
+        wchar_t ownerClass[64] = {};
+        GetClassNameW(GetWindow(tip, GW_OWNER), ownerClass, 64);
+        if (IsWindowVisible(tip) && std::wstring(ownerClass) == L"TfmHovra") {
+            return tip;
+        }
+    }
+    return nullptr;
+}
+
+int reportTooltip() {
+    const HWND tip = clockTooltip();
+    if (tip == nullptr) {
+        return 1;
+    }
+    wchar_t text[2048] = {};
+    SendMessageW(tip, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text));
+    std::wstring shown;
+    for (const wchar_t* c = text; *c != 0; ++c) {
+        if (*c == L'\n') {
+            shown += L"\\n";
+        } else if (*c != L'\r') {
+            shown += *c;
+        }
+    }
+    say("tooltip " + utf8(shown));
+    return 0;
+}
+
+int reportAccessible(const std::wstring& windowClass) {
+    const HWND window = FindWindowW(windowClass.c_str(), nullptr);
+    if (window == nullptr || FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return 1;
+    }
+    int status = 1;
+    IAccessible* object = nullptr;
+    const HRESULT got =
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object));
+    if (FAILED(got)) {
+        char line[64];
+        std::snprintf(line, sizeof line, "failed AccessibleObjectFromWindow %08lx",
+                      static_cast<unsigned long>(got));
+        say(line);
+    }
+    if (SUCCEEDED(got) && object != nullptr) {
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT role{};
+        BSTR name = nullptr;
+        if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4 &&
+            SUCCEEDED(object->get_accName(self, &name)) && name != nullptr) {
+            say("accessible " + std::to_string(role.lVal) + " " +
+                utf8(std::wstring(name, SysStringLen(name))));
+            status = 0;
+        } else {
+            say("failed role or name");
+        }
+        SysFreeString(name);
+        object->Release();
+    }
+    CoUninitialize();
+    return status;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -209,6 +285,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"client" && argc == 3) {
         return reportClient(argv[2]);
+    }
+    if (command == L"tooltip" && argc == 2) {
+        return reportTooltip();
+    }
+    if (command == L"accessible" && argc == 3) {
+        return reportAccessible(argv[2]);
     }
     if (command == L"title-of-class" && argc == 3) {
         return reportTitleOfClass(argv[2]);

@@ -1,0 +1,120 @@
+// hovra.exe's details under Wine: the tooltip on a real hover, and the name a screen reader
+// gets through MSAA.
+#include "WineSession.h"
+
+#include "Polling.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+
+using namespace std::chrono_literals;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+
+namespace {
+
+const char* const Weekdays[] = {"日曜日", "月曜日", "火曜日", "水曜日",
+                                "木曜日", "金曜日", "土曜日"};
+
+std::tm localTm(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    return local;
+}
+
+// "12月17日 木曜日 16時42分05秒 電源 AC": the default switches in words, on mains without a
+// battery, as Wine reports.
+std::string spokenCaption(std::time_t when) {
+    const std::tm t = localTm(when);
+    char text[96];
+    std::snprintf(text, sizeof text, "%d月%d日 %s %d時%02d分%02d秒 電源 AC", t.tm_mon + 1,
+                  t.tm_mday, Weekdays[t.tm_wday], t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+// "2026年12月17日 木曜日\n": the tooltip's first line.
+std::string fullDate(std::time_t when) {
+    const std::tm t = localTm(when);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d年%d月%d日 %s\n", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  Weekdays[t.tm_wday]);
+    return text;
+}
+
+constexpr long RoleStaticText = 41; // ROLE_SYSTEM_STATICTEXT
+
+class WineDetailsTest : public WineSession {};
+
+TEST_F(WineDetailsTest, AScreenReaderGetsWhatTheStripShowsAsStaticText) {
+    const ProbeWindow editor = openWindow("Editor - Wine e2e", 120, 90, 640, 360);
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(editor, 60s)) << clock->output();
+
+    const std::time_t before = std::time(nullptr);
+    const auto object = accessibleObject("TfmHovra");
+    const std::time_t after = std::time(nullptr);
+    ASSERT_TRUE(object) << "AccessibleObjectFromWindow gave nothing: " << lastProbeOutput();
+    EXPECT_EQ(object->first, RoleStaticText);
+    bool now = false;
+    for (std::time_t t = before - 1; t <= after; ++t) {
+        now = now || object->second == spokenCaption(t);
+    }
+    EXPECT_TRUE(now) << object->second << " at " << spokenCaption(after);
+    // The window's own caption is not the accessible name: it stays as it was.
+    EXPECT_EQ(titleOfClass("TfmHovra"), "Hovra0.02");
+}
+
+TEST_F(WineDetailsTest, ARestOnTheStripShowsTheDetailsUntilTheMouseLeaves) {
+    program.writeFile("INI/Hovra.INI", "[Zones]\r\n"
+                                       "ニューヨーク=America/New_York\r\n"
+                                       "ベルリン=Europe/Berlin\r\n"
+                                       "Moon=Nowhere/Moon\r\n");
+    const ProbeWindow editor = openWindow("Editor - Wine e2e", 120, 90, 640, 360);
+    auto clock = startClock();
+    const auto strip = stripOver(editor, 60s);
+    ASSERT_TRUE(strip) << clock->output();
+
+    desktop.movePointer(strip->field.x + strip->field.width / 2,
+                        strip->field.y + strip->field.height / 2);
+    std::optional<std::string> tip;
+    ASSERT_TRUE(waitUntil(10s, [&] { return (tip = clockTooltip()).has_value(); }))
+        << "no tooltip came up";
+    const std::time_t shownAt = std::time(nullptr);
+    keepScreenshot();
+
+    EXPECT_TRUE(tip->starts_with(fullDate(shownAt)) || tip->starts_with(fullDate(shownAt - 1)))
+        << *tip;
+    EXPECT_THAT(*tip, ContainsRegex("\n[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\n"));
+    EXPECT_THAT(*tip, HasSubstr("\n電源: AC\n"));
+    EXPECT_THAT(*tip, ContainsRegex("\nニューヨーク: [0-9]+月[0-9]+日\\(.+\\) [0-9:]+ "
+                                    "\\(時差 -[0-9]+:[0-9][0-9]\\)\n"));
+    EXPECT_THAT(*tip, ContainsRegex("\nベルリン: [0-9]+月[0-9]+日\\(.+\\) [0-9:]+ "
+                                    "\\(時差 [-+][0-9]+:[0-9][0-9]\\)\n"));
+    EXPECT_TRUE(tip->ends_with("\nMoon: unknown zone")) << *tip;
+
+    // Up, it follows the seconds, and the strip stays where it was.
+    const std::string first = *tip;
+    EXPECT_TRUE(waitUntil(5s,
+                          [&] {
+                              const auto now = clockTooltip();
+                              return now && *now != first;
+                          }))
+        << "the tooltip kept " << first;
+    EXPECT_EQ(state().foregroundTitle, "Editor - Wine e2e");
+    const auto still = screen.readStrip();
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->field, strip->field);
+
+    const auto client = clientArea("Editor - Wine e2e");
+    ASSERT_TRUE(client);
+    desktop.movePointer((client->left + client->right) / 2, (client->top + client->bottom) / 2);
+    EXPECT_TRUE(waitUntil(5s, [&] { return !clockTooltip(); }))
+        << "the tooltip stayed after the mouse left";
+}
+
+} // namespace
