@@ -59,11 +59,14 @@ public:
     std::function<void()> failPlacing;
     bool drawsPast = true;
     bool drawingPastSucceeds = true;
+    // The factors the strip was set to draw at, kept apart from the log.
+    std::vector<std::int32_t> scales;
 
     WindowHandle ownWindow() const override { return OwnWindow; }
     LabelFace labelFace() const override { return {GlyphStrip::BuiltinBitmapString, 6, 9}; }
     void hideStrip() override { log_.push_back("hide"); }
     void markPlaced() override { log_.push_back("markPlaced"); }
+    void setStripScale(std::int32_t factor) override { scales.push_back(factor); }
     void setLabelCaption(std::u16string_view caption) override {
         log_.push_back("caption " + u8(caption));
     }
@@ -296,6 +299,39 @@ TEST_F(ClockControllerTest, ATickAppliesOnlyWhatChangedSinceTheLastOne) {
     clock.tick();
     EXPECT_THAT(take(), ElementsAre("showOnTop", "restoreForeground " + std::to_string(Editor + 1),
                                     "startTimer 710"));
+}
+
+// The factor the glyphs are drawn at goes to the window before the caption it sizes, and again
+// only when it changes: the monitor's scale changed, or the window went to another monitor.
+TEST_F(ClockControllerTest, TheStripsScaleIsSetBeforeItsCaptionAndOnlyWhenItChanges) {
+    ClockController& clock = create();
+    services.window.dpi = 192;
+    services.window.frameY = 5;
+    services.window.captionY = 37;
+    services.window.buttonX = 36;
+    clock.tick();
+    EXPECT_THAT(host.scales, ElementsAre(2));
+    EXPECT_THAT(take(),
+                ElementsAre("markPlaced", "caption 01/15(M) 09:05:07 A", "showLabel", "fitLabel",
+                            "bounds 505,55,244,36", "moveLabel 6,7", "showOnTop",
+                            "restoreForeground " + std::to_string(Editor), "startTimer 710"));
+    services.now.second = 8;
+    clock.tick();
+    EXPECT_THAT(host.scales, ElementsAre(2)) << "the same scale is not set again";
+    take();
+
+    services.window.dpi = 96;
+    services.window.frameY = 4;
+    services.window.captionY = 19;
+    services.window.buttonX = 18;
+    EXPECT_FALSE(clock.tickAtRest()) << "a new scale is no change of the caption alone";
+    clock.tick();
+    EXPECT_THAT(host.scales, ElementsAre(2, 1));
+    EXPECT_THAT(take(),
+                ElementsAre("caption 01/15(M) 09:05:08 A", "fitLabel", "bounds 700,54,122,18",
+                            "moveLabel 3,4", "showOnTop",
+                            "restoreForeground " + std::to_string(Editor), "startTimer 710"))
+        << "the same caption is fitted again at the new scale";
 }
 
 // Another thread ticks while the window's sleeps: it may change the caption, drawn past the
@@ -647,6 +683,32 @@ TEST_F(ClockControllerTest, TheSettingsDialogsSavedSettingsShowAtTheNextTick) {
     take();
     clock.tick();
     EXPECT_THAT(take(), testing::Contains("caption (M)09:05:07 A"));
+}
+
+// The session ends while the menu or the settings dialog is open: the window closes from
+// within it, and once it returns nothing more is loaded, armed or run.
+TEST_F(ClockControllerTest, AWindowThatClosedWhileTheDialogOrMenuWasOpenDoesNothingMore) {
+    ClockController& clock = create();
+    clock.start();
+    take();
+    host.whileDialogOpen = [&] {
+        clock.closeQuery();
+        clock.closed();
+    };
+    clock.command(MenuCommand::Setting);
+    EXPECT_EQ(reads, 1) << "no settings read after the window closed";
+    EXPECT_THAT(take(),
+                ElementsAre("hide", "stopTimer", "settingsDialog " + text(clock.settingsFile()),
+                            "stopTimer", "stopFollowTimer"));
+
+    ClockController& second = create();
+    second.start();
+    take();
+    host.menuChoice = MenuCommand::Setting;
+    host.whileMenuOpen = [&] { second.closed(); };
+    second.mouseDown(MouseButton::Right);
+    EXPECT_THAT(take(), ElementsAre("stopTimer", "popupMenu", "stopTimer", "stopFollowTimer"))
+        << "neither the timer nor the chosen command after the window closed";
 }
 
 // One flag says the window is closing: the mark the tick sees, the released list, and a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,41 @@ TEST(ScreenScale, WholeFactorFromTheFirstSourceThatHoldsOne) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(decideScreenScale(c.hints), c.expected);
     }
+}
+
+// The one rule for a whole factor: the nearest, a half up only where the bar holds the larger
+// glyphs (Qt's factor on Linux is fixed before any bar is known, so its halves go down).
+TEST(ScreenScale, WholeFactorIsTheNearestAndAHalfGoesUpOnlyWhereTheBarHoldsIt) {
+    struct Rounding {
+        double scale;
+        bool barHolds;
+        std::int32_t factor;
+    };
+    const std::vector<Rounding> cases = {
+        {1.0, true, 1},
+        {1.25, true, 1},
+        {1.5, false, 1},
+        {1.5, true, 2},
+        {1.75, false, 2},
+        {2.0, false, 2},
+        {2.5, false, 2},
+        {2.5, true, 3},
+        {3.0, true, 3},
+        {0.5, true, 1},
+        {0.0, true, 1},
+        {-2.0, true, 1},
+        {8.0, true, 8},
+        {9.0, true, 8},
+        {8.5, true, 8},
+        {std::numeric_limits<double>::quiet_NaN(), true, 1},
+        {std::numeric_limits<double>::infinity(), true, 1},
+    };
+    for (const Rounding& c : cases) {
+        EXPECT_EQ(wholeScaleFactor(c.scale, c.barHolds), c.factor)
+            << c.scale << (c.barHolds ? " in a bar that holds it" : "");
+    }
+    EXPECT_EQ(scaleOfDpi(144), 1.5);
+    EXPECT_EQ(scaleOfDpi(0), 1.0);
 }
 
 TEST(ScreenScale, XftDpiFromTheResourceText) {

@@ -371,6 +371,67 @@ INSTANTIATE_TEST_SUITE_P(
         // Taller glyphs of a replacement strip keep their margins, up to the whole bar.
         BarCase{41, 20, 29, 4 + 5, 3}, BarCase{41, 36, 40, 4 + 0, 1}));
 
+// Where the platform gives the monitor's dots per inch (Windows), the glyphs are drawn at a
+// whole factor of it and everything inside the strip, and the shift, grows with them; the
+// title bar's metrics are the monitor's already.
+struct ScaleCase {
+    const char* name;
+    std::int32_t dpi, frameY, captionY, buttonX;
+    std::int32_t scale, width, height, top, left, labelLeft, labelTop;
+};
+
+class TickAtScale : public TickTest, public testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(TickAtScale, GlyphsAtAWholeFactorOfTheMonitorsScale) {
+    const ScaleCase& c = GetParam();
+    snapshot.dpi = c.dpi;
+    snapshot.frameY = c.frameY;
+    snapshot.captionY = c.captionY;
+    snapshot.buttonX = c.buttonX;
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.scale, c.scale);
+    EXPECT_EQ(outcome.width, c.width);
+    EXPECT_EQ(outcome.height, c.height);
+    EXPECT_EQ(outcome.top, c.top);
+    EXPECT_EQ(outcome.left, c.left);
+    EXPECT_EQ(outcome.labelLeft, c.labelLeft);
+    EXPECT_EQ(outcome.labelTop, c.labelTop);
+    EXPECT_TRUE(outcome.visible);
+
+    // The shift is in pixels at 1x: it moves the strip by that many cells' pixels.
+    snapshot.shift = 10;
+    EXPECT_EQ(tick().left, c.left - 10 * c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, TickAtScale,
+    testing::Values(
+        // Wine's metrics at 96, 120, 144 and 192 dpi; 19 glyphs of the default caption.
+        ScaleCase{"Wine96", 96, 4, 19, 18, 1, 122, 18, 54, 700, 3, 4},
+        // 1.25 is 1x; the 24-pixel bar holds the strip 23 high.
+        ScaleCase{"Wine120", 120, 4, 24, 23, 1, 122, 23, 54, 802 - 122, 3, 6},
+        // 1.5 would be 2x, but 2x glyphs in Wine's 28-pixel bar would touch the bevel: 1x,
+        // centred in the taller bar.
+        ScaleCase{"Wine144", 144, 5, 28, 27, 1, 122, 18, 59, 785 - 122, 3, 4},
+        // A Windows 10 bar at 150 % holds them: 12 x 18 cells, 16 pixels of padding, the
+        // label 6 in and 5 down inside a 2-pixel bevel.
+        ScaleCase{"Windows144", 144, 6, 34, 34, 2, 244, 33, 56, 756 - 244, 6, 5},
+        ScaleCase{"Wine192", 192, 5, 37, 36, 2, 244, 36, 55, 749 - 244, 6, 7},
+        ScaleCase{"Windows288", 288, 8, 57, 54, 3, 366, 56, 58, 674 - 366, 9, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TickTest, WithoutTheMonitorsScaleTheLabelFaceIsInDevicePixelsAlready) {
+    // The Qt front end gives its cells at its own factor and no dpi: nothing more is scaled.
+    snapshot.label.cellWidth = 12;
+    snapshot.label.cellHeight = 18;
+    snapshot.captionY = 37;
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.scale, 1);
+    EXPECT_EQ(outcome.width, 19 * 12 + 8);
+    EXPECT_EQ(outcome.height, 18 + 9);
+    EXPECT_EQ(outcome.labelLeft, 3);
+}
+
 // Delay to the next tick from a time `offset` into a second.
 std::chrono::milliseconds delayAt(std::chrono::microseconds offset) {
     using namespace std::chrono;

@@ -206,7 +206,10 @@ bool ClockController::applyPlace(const TickOutcome& outcome, const std::optional
     const bool known = was.has_value();
     if (!known || !was->placed)
         FHost.markPlaced();
-    const bool newCaption = !known || FAppliedCaption != outcome.caption;
+    const bool rescaled = !known || was->scale != outcome.scale;
+    if (rescaled)
+        FHost.setStripScale(outcome.scale);
+    const bool newCaption = rescaled || FAppliedCaption != outcome.caption;
     if (newCaption) {
         FAppliedCaption = outcome.caption;
         FHost.setLabelCaption(outcome.caption);
@@ -228,6 +231,7 @@ bool ClockController::applyPlace(const TickOutcome& outcome, const std::optional
     now.height = outcome.height;
     now.labelLeft = outcome.labelLeft;
     now.labelTop = outcome.labelTop;
+    now.scale = outcome.scale;
     bool changed = !known || newCaption || moved || labelMoved;
     if (!outcome.visible) {
         now.shown = false;
@@ -271,7 +275,7 @@ bool ClockController::onlyCaptionDiffers(const Applied& was, const TickOutcome& 
                                          bool restacked) {
     if (outcome.verdict == Verdict::Hide)
         return !was.shown;
-    if (!was.placed || movesLabel(was, outcome))
+    if (!was.placed || movesLabel(was, outcome) || was.scale != outcome.scale)
         return false;
     if (!outcome.visible)
         return !was.shown && !moves(was, outcome);
@@ -303,6 +307,9 @@ void ClockController::mouseDown(MouseButton button) {
         const AtScopeEnd resume([this] { FPaused = false; });
         chosen = FHost.popupMenu();
     }
+    // The window may have closed meanwhile (the session ended): nothing more runs.
+    if (FClosed)
+        return;
     // The menu took the foreground and may have hidden the strip: nothing is taken as applied.
     FApplied.reset();
     armNextTick();
@@ -339,6 +346,9 @@ void ClockController::settingsCycle() {
         FPaused = true;
         const AtScopeEnd resume([this] { FPaused = false; });
         FHost.runSettingsDialog(settingsFile());
+        // A window that closed while the dialog was up (the session ended) loads nothing.
+        if (FClosed)
+            return;
         LoadSettings();
     }
     armNextTick();

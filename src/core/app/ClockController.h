@@ -104,6 +104,7 @@ private:
         bool shown = false;
         std::int32_t left = 0, top = 0, width = 0, height = 0;
         std::int32_t labelLeft = 0, labelTop = 0;
+        std::int32_t scale = 1;
         WindowHandle foreground = kNoWindow;
     };
     TickSnapshot& readSnapshot(WindowHandle ownWindow, const LabelFace& label);

@@ -37,6 +37,10 @@ public:
     virtual void hideStrip() = 0;
     // The inner panel turns black, without caption, from the first placement on.
     virtual void markPlaced() = 0;
+    // The strip's glyphs and bevel are drawn at a whole `factor` from now on (the tick's
+    // TickOutcome::scale); the label's size follows at its next fit. A front end whose label
+    // face is in device pixels already keeps 1 and need not draw anything differently.
+    virtual void setStripScale(std::int32_t factor) { (void)factor; }
     virtual void setLabelCaption(std::u16string_view caption) = 0;
     virtual void showLabel() = 0;
     // The label takes now the size its next paint would give its caption.

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr double BaseDpi = 96.0;
-
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (!text.empty() && blank(text.front())) {
@@ -31,17 +29,12 @@ std::optional<double> positiveNumber(std::string_view text) {
     return value;
 }
 
-// Halves round down, as a factor of 1.5 is better drawn at 1 than at 2.
+// The whole factor Qt draws at: a half goes down, as no title bar is known yet.
 std::optional<std::int32_t> wholeFactor(std::optional<double> factor) {
-    if (!factor) {
+    if (!factor || *factor > MaxScaleFactor + 0.5) {
         return std::nullopt;
     }
-    const double floor = std::floor(*factor);
-    const double whole = *factor - floor > 0.5 ? floor + 1 : floor;
-    if (whole > MaxScaleFactor) {
-        return std::nullopt;
-    }
-    return std::max<std::int32_t>(1, static_cast<std::int32_t>(whole));
+    return wholeScaleFactor(*factor, false);
 }
 
 // The first screen's factor, with or without its screen name in front.
@@ -54,6 +47,20 @@ std::optional<double> firstScreenFactor(std::string_view list) {
 }
 
 } // namespace
+
+std::int32_t wholeScaleFactor(double scale, bool barHoldsLargerGlyphs) {
+    if (!std::isfinite(scale) || scale < 1) {
+        return 1;
+    }
+    const double whole = std::floor(std::min<double>(scale, MaxScaleFactor));
+    const double fraction = scale - whole;
+    const bool up = fraction > 0.5 || (fraction == 0.5 && barHoldsLargerGlyphs);
+    return std::min(MaxScaleFactor, static_cast<std::int32_t>(whole) + (up ? 1 : 0));
+}
+
+double scaleOfDpi(std::int32_t dpi) {
+    return dpi > 0 ? static_cast<double>(dpi) / BaseDpi : 1.0;
+}
 
 ScreenScale decideScreenScale(const ScreenScaleHints& hints) {
     std::optional<std::int32_t> factor = wholeFactor(positiveNumber(hints.qtScaleFactor));
@@ -71,7 +78,7 @@ ScreenScale decideScreenScale(const ScreenScaleHints& hints) {
     if (scale.factor > 1 && hints.xftDpi && *hints.xftDpi > 0) {
         // Text keeps what the desktop asked for beyond the whole factor (240 dpi at 2x: 120).
         const auto dpi = static_cast<std::int32_t>(std::lround(*hints.xftDpi / scale.factor));
-        scale.fontDpi = std::max<std::int32_t>(static_cast<std::int32_t>(BaseDpi), dpi);
+        scale.fontDpi = std::max<std::int32_t>(BaseDpi, dpi);
     }
     return scale;
 }

@@ -24,11 +24,23 @@ struct ScreenScale {
 };
 
 inline constexpr std::int32_t MaxScaleFactor = 8;
+// The dots per inch of a screen at 1x.
+inline constexpr std::int32_t BaseDpi = 96;
+
+// The whole factor the program draws the strip's glyphs at, for a screen scale (2.0 at 200 %):
+// the nearest whole one, at least 1 and at most MaxScaleFactor. A scale halfway between two
+// (1.5, 2.5) takes the larger one where the title bar holds the glyphs at that factor (the
+// tick decides that from its geometry), else the smaller one. A scale that is not a number is 1.
+std::int32_t wholeScaleFactor(double scale, bool barHoldsLargerGlyphs);
+
+// The screen scale of `dpi` dots per inch (1.0 at 96); 1.0 for a value that is not above 0.
+double scaleOfDpi(std::int32_t dpi);
 
 // The first source that holds a usable value wins: QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS
-// (its first screen), GDK_SCALE, Xft.dpi / 96. A factor is rounded to a whole one, halves
-// down (1.5 is 1, 1.75 is 2); values that are not numbers, not above 0 or beyond
-// MaxScaleFactor are passed over.
+// (its first screen), GDK_SCALE, Xft.dpi / 96. A factor is made whole by wholeScaleFactor; Qt
+// draws everything at it and it is fixed before any title bar is known, so halves go down (1.5
+// is 1, 1.75 is 2). Values that are not numbers, not above 0 or beyond MaxScaleFactor are
+// passed over.
 ScreenScale decideScreenScale(const ScreenScaleHints& hints);
 
 // Xft.dpi from the text of the root window's RESOURCE_MANAGER property ("Xft.dpi:\t192\n"

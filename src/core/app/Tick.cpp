@@ -1,6 +1,8 @@
 #include "core/app/Tick.h"
 
 #include "core/app/PowerText.h"
+#include "core/app/ScreenScale.h"
+#include "core/app/TitleBarButtons.h"
 #include "core/controls/GlyphStrip.h"
 #include "core/settings/DisplayPattern.h"
 #include "core/settings/IntegerText.h"
@@ -76,10 +78,13 @@ std::int32_t wrap32(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-// Title bars up to this high hold the strip as high as the bar less one pixel.
+// Title bars up to this high (times the glyphs' factor) hold the strip as high as the bar less
+// one pixel.
 constexpr std::int32_t StandardBarLimit = 24;
 // The black rows a standard 19-pixel bar leaves around the built-in 9-pixel glyphs.
 constexpr std::int32_t GlyphMargins = 9;
+// The label's cells plus this (times the factor) make the strip's width.
+constexpr std::int32_t StripPadding = 8;
 
 // The strip's height and its distance below the bar's top edge.
 struct StripRows {
@@ -89,12 +94,13 @@ struct StripRows {
 
 // A taller bar keeps the strip as high as the glyphs with those margins, centred in the bar,
 // so it never turns into a black slab.
-StripRows stripRows(std::int32_t captionY, std::int32_t labelHeight) {
+StripRows stripRows(std::int32_t captionY, std::int32_t labelHeight, std::int32_t scale) {
     const std::int64_t rule = std::int64_t{captionY} - 1;
-    if (captionY <= StandardBarLimit) {
+    if (captionY <= std::int64_t{StandardBarLimit} * scale) {
         return {wrap32(rule), 0};
     }
-    const std::int64_t height = std::min(rule, std::int64_t{labelHeight} + GlyphMargins);
+    const std::int64_t height =
+        std::min(rule, std::int64_t{labelHeight} + std::int64_t{GlyphMargins} * scale);
     return {wrap32(height), wrap32((rule - height) / 2)};
 }
 
@@ -120,30 +126,20 @@ struct StripRoom {
     std::int32_t height = 0;
 };
 
-std::int64_t widthOf(const WindowRect& rect) {
-    return std::int64_t{rect.right} - rect.left;
-}
-
 std::int64_t heightOf(const WindowRect& rect) {
     return std::int64_t{rect.bottom} - rect.top;
 }
 
-// A reported rectangle is used only when it is not empty and lies within `outer`.
-bool isUsable(const std::optional<WindowRect>& rect, const WindowRect& outer) {
-    return rect && widthOf(*rect) > 0 && heightOf(*rect) > 0 && rect->left >= outer.left &&
-           rect->top >= outer.top && rect->right <= outer.right && rect->bottom <= outer.bottom;
-}
-
 // From the metrics: n buttons of ButtonX each, or the button width the platform knows, inside
 // a frame of FrameY; a tall bar holds the strip centred.
-StripRoom roomByMetrics(const WindowFacts& facts, std::int32_t labelHeight) {
+StripRoom roomByMetrics(const WindowFacts& facts, std::int32_t labelHeight, std::int32_t scale) {
     const bool hasSizeBox =
         (facts.style & (WindowStyle::MinimizeBox | WindowStyle::MaximizeBox)) != 0;
     const std::int64_t buttons = facts.captionButtonsWidth
                                      ? *facts.captionButtonsWidth
                                      : std::int64_t{facts.buttonX} * (hasSizeBox ? 4 : 2);
     const WindowRect& rect = facts.windowRect;
-    const StripRows rows = stripRows(facts.captionY, labelHeight);
+    const StripRows rows = stripRows(facts.captionY, labelHeight, scale);
     return StripRoom{std::int64_t{rect.right} - facts.frameY - buttons - 2, rect.left,
                      wrap32(std::int64_t{rect.top} + facts.frameY + rows.offset), rows.height};
 }
@@ -153,37 +149,72 @@ StripRoom roomByMetrics(const WindowFacts& facts, std::int32_t labelHeight) {
 // systems whose buttons are wider than ButtonX and whose window rectangles hold invisible
 // resize borders, the metrics would put it over the buttons.
 StripRoom roomBesideButtons(const WindowRect& buttons, const WindowRect& frame,
-                            std::int32_t captionY, std::int32_t labelHeight) {
+                            std::int32_t captionY, std::int32_t labelHeight, std::int32_t scale) {
     const std::int64_t height =
-        std::min(std::int64_t{stripRows(captionY, labelHeight).height}, heightOf(buttons));
+        std::min(std::int64_t{stripRows(captionY, labelHeight, scale).height}, heightOf(buttons));
     return StripRoom{std::int64_t{buttons.left} - 2, frame.left,
                      wrap32(buttons.top + (heightOf(buttons) - height) / 2), wrap32(height)};
 }
 
-StripRoom stripRoom(const WindowFacts& facts, std::int32_t labelHeight) {
-    const WindowRect& frame =
-        isUsable(facts.visibleFrame, facts.windowRect) ? *facts.visibleFrame : facts.windowRect;
-    if (isUsable(facts.captionButtons, frame)) {
-        return roomBesideButtons(*facts.captionButtons, frame, facts.captionY, labelHeight);
+StripRoom stripRoom(const WindowFacts& facts, std::int32_t labelHeight, std::int32_t scale) {
+    const WindowRect& frame = TitleBarButtons::frameOf(facts.windowRect, facts.visibleFrame);
+    if (TitleBarButtons::fitsIn(facts.captionButtons, frame)) {
+        return roomBesideButtons(*facts.captionButtons, frame, facts.captionY, labelHeight, scale);
     }
-    return roomByMetrics(facts, labelHeight);
+    return roomByMetrics(facts, labelHeight, scale);
 }
 
-void placeStrip(const TickSnapshot& snapshot, TickOutcome& outcome) {
-    const std::int32_t labelWidth =
-        wrap32(std::int64_t{snapshot.label.cellWidth} *
-               GlyphStrip::countGlyphs(outcome.caption, snapshot.label.glyphs));
-    const std::int32_t labelHeight = snapshot.label.cellHeight;
-    const std::int32_t width = wrap32(std::int64_t{labelWidth} + 8);
-    const std::int64_t shift = snapshot.shift;
-    const StripRoom room = stripRoom(snapshot, labelHeight);
+// The label's top inside the strip: centred, less the factor (one pixel at 1x).
+std::int32_t labelTopIn(std::int32_t stripHeight, std::int32_t labelHeight, std::int32_t scale) {
+    return wrap32(std::int64_t{stripHeight / 2} - labelHeight / 2 - scale);
+}
 
+// Whether a bar of `captionY` holds glyphs `cellHeight` high at `scale`: the label the formulas
+// place stands inside the strip's bevel (as wide as the factor) with at least one black row
+// above and below it.
+bool barHoldsGlyphs(std::int32_t captionY, std::int32_t cellHeight, std::int32_t scale) {
+    const std::int64_t labelHeight = std::int64_t{cellHeight} * scale;
+    const StripRows rows = stripRows(captionY, wrap32(labelHeight), scale);
+    const std::int64_t top = labelTopIn(rows.height, wrap32(labelHeight), scale);
+    return top >= scale + 1 && std::int64_t{rows.height} - scale - (top + labelHeight) >= 1;
+}
+
+// The whole factor the glyphs are drawn at: from the monitor's scale where the platform gives
+// it (1.5 goes up only where the bar holds the larger glyphs), else 1: the label's face is then
+// in device pixels already.
+std::int32_t stripScale(const TickSnapshot& snapshot) {
+    if (!snapshot.dpi) {
+        return 1;
+    }
+    const double scale = scaleOfDpi(*snapshot.dpi);
+    if (!(scale < MaxScaleFactor)) {
+        return wholeScaleFactor(scale, false);
+    }
+    const auto larger = static_cast<std::int32_t>(scale) + 1;
+    return wholeScaleFactor(scale,
+                            barHoldsGlyphs(snapshot.captionY, snapshot.label.cellHeight, larger));
+}
+
+// Everything inside the strip (its cells, its padding, the label's offsets) and the user's
+// shift grow with the glyphs' factor; the title bar's own measures are device pixels already.
+void placeStrip(const TickSnapshot& snapshot, TickOutcome& outcome) {
+    const std::int32_t scale = stripScale(snapshot);
+    const std::int32_t labelWidth =
+        wrap32(std::int64_t{snapshot.label.cellWidth} * scale *
+               GlyphStrip::countGlyphs(outcome.caption, snapshot.label.glyphs));
+    const std::int32_t labelHeight = wrap32(std::int64_t{snapshot.label.cellHeight} * scale);
+    const std::int32_t width =
+        wrap32(std::int64_t{labelWidth} + std::int64_t{StripPadding} * scale);
+    const std::int64_t shift = std::int64_t{snapshot.shift} * scale;
+    const StripRoom room = stripRoom(snapshot, labelHeight, scale);
+
+    outcome.scale = scale;
     outcome.width = width;
     outcome.height = room.height;
     outcome.top = room.top;
     outcome.left = wrap32(room.right - width - shift);
-    outcome.labelLeft = wrap32(std::int64_t{width / 2} - labelWidth / 2 - 1);
-    outcome.labelTop = wrap32(std::int64_t{outcome.height / 2} - labelHeight / 2 - 1);
+    outcome.labelLeft = wrap32(std::int64_t{width / 2} - labelWidth / 2 - scale);
+    outcome.labelTop = labelTopIn(outcome.height, labelHeight, scale);
     outcome.visible = wrap32(room.right - room.leftmost) >= width;
     if (outcome.visible) {
         outcome.foregroundToRestore = snapshot.foregroundWindow;

@@ -18,5 +18,8 @@ struct TickOutcome {
     std::int32_t labelLeft = 0;
     std::int32_t labelTop = 0;
     bool visible = false;
+    // The whole factor the strip's glyphs and bevel are drawn at (1 unless the snapshot's dpi
+    // asks for more); the label's cells and the other sizes above are already multiplied.
+    std::int32_t scale = 1;
     WindowHandle foregroundToRestore = kNoWindow;
 };

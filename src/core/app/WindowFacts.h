@@ -53,6 +53,11 @@ struct WindowFacts {
     std::int32_t frameY = 0;
     std::int32_t captionY = 0;
     std::int32_t buttonX = 0;
+    // Where the platform reads the metrics at the scale of the monitor that holds the window
+    // (Windows): that monitor's dots per inch. The strip then draws its glyphs at a whole
+    // factor of it (glyphFactor) and the offsets inside the strip scale with them; elsewhere
+    // the front end's label face already is in device pixels.
+    std::optional<std::int32_t> dpi;
     // Where the platform knows its window manager's caption buttons: the pixels from the
     // frame's inner right edge to the leftmost right-hand button, in place of ButtonX per button.
     std::optional<std::int32_t> captionButtonsWidth;

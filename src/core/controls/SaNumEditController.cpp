@@ -1,5 +1,7 @@
 #include "core/controls/SaNumEditController.h"
 
+#include "core/controls/DialogKeys.h"
+
 namespace {
 
 constexpr char16_t NoKey = 0;
@@ -214,11 +216,6 @@ void TSaNumEditController::FontChanged(int fontHeight, bool bold) {
 
 bool TSaNumEditController::FormTakesKey(TSaNumEditKey key, TShiftState shift,
                                         bool formHasDefaultButton, bool formHasCancelButton) const {
-    if (WantsAllKeys() || shift != ssNone) {
-        return false;
-    }
-    if (key == vkReturn) {
-        return formHasDefaultButton;
-    }
-    return key == vkEscape && formHasCancelButton;
+    return !WantsAllKeys() &&
+           DialogKeys::formTakesKey(key, shift, formHasDefaultButton, formHasCancelButton);
 }
