@@ -25,3 +25,11 @@ std::optional<LocalTime> Platform::zoneTime(std::u16string_view,
                                             std::chrono::system_clock::time_point) {
     return std::nullopt;
 }
+
+std::uint64_t Platform::windowReportsHeard() const {
+    return 0;
+}
+
+bool Platform::raisesOnlyWhenShownAnew() const {
+    return false;
+}

@@ -7,6 +7,7 @@
 #include "core/controls/RgbImage.h"
 #include "core/settings/FileSystemOps.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -76,6 +77,16 @@ public:
     // connection to the display that worked has broken, as when the server ended or closed
     // it); empty while it can. The program then ends, as when the toolkit loses its own.
     virtual std::string brokenConnection() const;
+
+    // How many reports of the system the watch has taken in since it started, whether they
+    // concerned the foreground window or not: what woke the program for it. For measurements
+    // and tests; 0 where the platform does not count.
+    virtual std::uint64_t windowReportsHeard() const;
+
+    // Whether a topmost window that stays shown while another window is raised can stay covered
+    // by it (Wine's X side): the clock window then hides the strip before moving it and before
+    // handing the foreground back after its menu, so that showing it raises it anew.
+    virtual bool raisesOnlyWhenShownAnew() const;
 };
 
 // The platform this build was made for; CMake links exactly one definition.

@@ -1,5 +1,7 @@
 #include "platform/win/TitleBarReport.h"
 
+#include "platform/win/Win32Dpi.h"
+
 #include <dwmapi.h>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ void include(RECT& bounds, const RECT& rect) {
     bounds.bottom = std::max(bounds.bottom, rect.bottom);
 }
 
-// The union of the visible buttons the window reports, in screen coordinates.
+// The union of the visible buttons the window reports, in its own coordinates.
 std::optional<WindowRect> buttonsFromTitleBarInfo(HWND window) {
     TITLEBARINFOEX info{};
     info.cbSize = sizeof info;
@@ -55,15 +57,14 @@ std::optional<WindowRect> buttonsFromTitleBarInfo(HWND window) {
     return toWindowRect(bounds);
 }
 
-// The desktop window manager's caption-button area, given relative to the window rectangle.
-std::optional<WindowRect> buttonsFromDwm(HWND window, const RECT& windowRect) {
+// The desktop window manager's caption-button area, relative to the window.
+std::optional<WindowRect> buttonsFromDwm(HWND window) {
     RECT bounds{};
     if (FAILED(
             DwmGetWindowAttribute(window, DWMWA_CAPTION_BUTTON_BOUNDS, &bounds, sizeof bounds)) ||
         isEmpty(bounds)) {
         return std::nullopt;
     }
-    OffsetRect(&bounds, windowRect.left, windowRect.top);
     return toWindowRect(bounds);
 }
 
@@ -80,17 +81,34 @@ std::optional<WindowRect> visibleFrame(HWND window) {
 
 namespace TitleBarReader {
 
-TitleBarReport read(HWND window, const RECT& windowRect) {
+TitleBarReport read(HWND window, const WindowRect& windowRect, const MonitorScale& monitor) {
     TitleBarReport report;
     if (window == nullptr || IsIconic(window)) {
         return report;
     }
-    report.captionButtons = buttonsFromTitleBarInfo(window);
+    // The visible frame is asked only once a report has come to be checked against it.
+    std::optional<WindowRect> frame;
+    bool frameRead = false;
+    const auto readFrame = [&] {
+        if (!frameRead) {
+            frame = visibleFrame(window);
+            frameRead = true;
+        }
+    };
+    if (const std::optional<WindowRect> relative = buttonsFromDwm(window)) {
+        readFrame();
+        report.captionButtons = TitleBarButtons::fromDwm(*relative, windowRect, frame);
+    }
     if (!report.captionButtons) {
-        report.captionButtons = buttonsFromDwm(window, windowRect);
+        if (const std::optional<WindowRect> reported = buttonsFromTitleBarInfo(window)) {
+            readFrame();
+            report.captionButtons = TitleBarButtons::fromTitleBarInfo(
+                *reported, Win32Dpi::awarenessOf(window), Win32Dpi::ofWindow(window), monitor,
+                windowRect, frame);
+        }
     }
     if (report.captionButtons) {
-        report.visibleFrame = visibleFrame(window);
+        report.visibleFrame = frame;
     }
     return report;
 }

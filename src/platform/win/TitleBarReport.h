@@ -1,21 +1,24 @@
 #pragma once
 
+#include "core/app/TitleBarButtons.h"
 #include "core/app/WindowFacts.h"
 
 #include <optional>
 
 #include <windows.h>
 
-// What the system reports of a window's title bar beyond the metrics, in screen pixels.
+// What the system reports of a window's title bar beyond the metrics, in physical screen
+// pixels.
 struct TitleBarReport {
     std::optional<WindowRect> captionButtons;
     std::optional<WindowRect> visibleFrame;
 };
 
-// Asks the window itself (WM_GETTITLEBARINFOEX, which the system's default handling answers
-// for the title bars it draws) and then the desktop window manager
-// (DWMWA_CAPTION_BUTTON_BOUNDS, DWMWA_EXTENDED_FRAME_BOUNDS). Nothing for a minimised window
-// or where neither answers (Wine 8 answers neither).
+// Asks the desktop window manager first (DWMWA_CAPTION_BUTTON_BOUNDS, placed in the window by
+// DWMWA_EXTENDED_FRAME_BOUNDS: both physical), then the window itself (WM_GETTITLEBARINFOEX,
+// which the window's thread answers in its own coordinates: converted from its DPI awareness
+// on `monitor`). What cannot lie in the visible frame is not taken. Nothing for a minimised
+// window or where neither answers (Wine 8 answers neither).
 namespace TitleBarReader {
-TitleBarReport read(HWND window, const RECT& windowRect);
+TitleBarReport read(HWND window, const WindowRect& windowRect, const MonitorScale& monitor);
 } // namespace TitleBarReader

@@ -12,13 +12,25 @@ namespace {
 // The one platform whose hooks are set: a window-event callback carries no pointer of its own.
 Win32Platform* HookedPlatform = nullptr;
 
-// The events that move, resize, rename, show, hide or replace the foreground window.
-constexpr std::pair<DWORD, DWORD> WatchedEvents[] = {
+// The events that replace or minimise the foreground window, heard from every program.
+constexpr std::pair<DWORD, DWORD> SystemEvents[] = {
     {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},
     {EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZEEND},
+};
+// The events that move, resize, rename, show or hide it, heard only from its own thread: every
+// caret, tooltip and window of every program raises them.
+constexpr std::pair<DWORD, DWORD> ForegroundEvents[] = {
     {EVENT_OBJECT_SHOW, EVENT_OBJECT_HIDE},
     {EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_NAMECHANGE},
 };
+constexpr DWORD HookFlags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
+// A hook on another program's events has no events of this one to skip; and Wine 8 drops every
+// event of the hooked program when the flag is given with it.
+constexpr DWORD ForegroundHookFlags = WINEVENT_OUTOFCONTEXT;
+
+HWND toHwnd(WindowHandle window) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+}
 
 // A window event that can change where the strip stands: the foreground changed, or the
 // foreground window itself (not a caret, a cursor or a control in it) changed.
@@ -42,6 +54,10 @@ Win32Platform::~Win32Platform() {
 
 void Win32Platform::readWindow(WindowFacts& facts) {
     Win32WindowReader::read(facts);
+    // A foreground that changed without its event (Wine raises none) is heard from now on.
+    if (FChanged) {
+        FollowForeground(toHwnd(facts.foregroundWindow));
+    }
 }
 
 PowerStatus Win32Platform::readPower() {
@@ -71,7 +87,7 @@ std::optional<LocalTime> Win32Platform::zoneTime(std::u16string_view zone,
 
 void Win32Platform::restoreForeground(WindowHandle window) {
     if (window != kNoWindow) {
-        SetForegroundWindow(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)));
+        SetForegroundWindow(toHwnd(window));
     }
 }
 
@@ -113,9 +129,8 @@ std::unique_ptr<Platform> createPlatform() {
 
 // Windows always has a desktop to show the strip on.
 void Win32Platform::placeWindow(WindowHandle window, const WindowRect& bounds) {
-    ::SetWindowPos(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)), nullptr,
-                   bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    ::SetWindowPos(toHwnd(window), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                   bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 std::string platformStartNotice() {
@@ -126,6 +141,14 @@ std::string platformStartProblem() {
     return {};
 }
 
+bool Win32Platform::raisesOnlyWhenShownAnew() const {
+    static const bool underWine = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return underWine;
+}
+
 void Win32Platform::watchWindowChanges(std::function<void()> changed) {
     Unhook();
     FChanged = std::move(changed);
@@ -133,16 +156,47 @@ void Win32Platform::watchWindowChanges(std::function<void()> changed) {
         return;
     }
     HookedPlatform = this;
-    for (const auto& [first, last] : WatchedEvents) {
-        if (const HWINEVENTHOOK hook =
-                SetWinEventHook(first, last, nullptr, &Win32Platform::OnWinEvent, 0, 0,
-                                WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS)) {
+    for (const auto& [first, last] : SystemEvents) {
+        if (const HWINEVENTHOOK hook = SetWinEventHook(
+                first, last, nullptr, &Win32Platform::OnWinEvent, 0, 0, HookFlags)) {
             FHooks.push_back(hook);
+        }
+    }
+    FollowForeground(GetForegroundWindow());
+}
+
+void Win32Platform::FollowForeground(HWND foreground) {
+    DWORD process = 0;
+    if (foreground != nullptr) {
+        GetWindowThreadProcessId(foreground, &process);
+    }
+    if (process == FHookedProcess) {
+        return;
+    }
+    UnhookForeground();
+    if (process == 0 || process == GetCurrentProcessId()) {
+        return;
+    }
+    FHookedProcess = process;
+    for (const auto& [first, last] : ForegroundEvents) {
+        if (const HWINEVENTHOOK hook =
+                SetWinEventHook(first, last, nullptr, &Win32Platform::OnWinEvent, process, 0,
+                                ForegroundHookFlags)) {
+            FForegroundHooks.push_back(hook);
         }
     }
 }
 
+void Win32Platform::UnhookForeground() {
+    for (const HWINEVENTHOOK hook : FForegroundHooks) {
+        UnhookWinEvent(hook);
+    }
+    FForegroundHooks.clear();
+    FHookedProcess = 0;
+}
+
 void Win32Platform::Unhook() {
+    UnhookForeground();
     for (const HWINEVENTHOOK hook : FHooks) {
         UnhookWinEvent(hook);
     }
@@ -155,8 +209,14 @@ void Win32Platform::Unhook() {
 void CALLBACK Win32Platform::OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object,
                                         LONG child, DWORD, DWORD) {
     Win32Platform* platform = HookedPlatform;
-    if (platform != nullptr && platform->FChanged &&
-        concernsForeground(event, window, object, child)) {
+    if (platform == nullptr || !platform->FChanged) {
+        return;
+    }
+    ++platform->FReportsHeard;
+    if (event == EVENT_SYSTEM_FOREGROUND) {
+        platform->FollowForeground(window);
+    }
+    if (concernsForeground(event, window, object, child)) {
         platform->FChanged();
     }
 }

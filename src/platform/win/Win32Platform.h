@@ -34,17 +34,30 @@ public:
     // SetWindowPos without activating or restacking.
     void placeWindow(WindowHandle window, const WindowRect& bounds) override;
     // Out-of-context window-event hooks: the foreground's changes reach the calling thread
-    // through its message loop. Other programs' windows only; the strip's own moves are not
-    // reported back.
+    // through its message loop. The foreground and minimise events of every program's windows;
+    // the location, name, show and hide events only of the program that owns the foreground
+    // window, so that other programs' carets, tooltips and windows never wake the clock. That
+    // hook moves with the foreground, as its event or a reading finds it in another program.
+    // This program's own windows are never reported.
     void watchWindowChanges(std::function<void()> changed) override;
+    std::uint64_t windowReportsHeard() const override { return FReportsHeard; }
+    // Under Wine (whose ntdll exports wine_get_version).
+    bool raisesOnlyWhenShownAnew() const override;
 
 private:
     static void CALLBACK OnWinEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
                                     LONG child, DWORD thread, DWORD time);
     void Unhook();
+    // Hooks the location, name, show and hide events of `foreground`'s program, unless they are
+    // hooked there already; none for no window or one of this program.
+    void FollowForeground(HWND foreground);
+    void UnhookForeground();
 
     HANDLE FMutex = nullptr;
     Win32ZoneClock FZones;
     std::function<void()> FChanged;
     std::vector<HWINEVENTHOOK> FHooks;
+    std::vector<HWINEVENTHOOK> FForegroundHooks;
+    DWORD FHookedProcess = 0;
+    std::uint64_t FReportsHeard = 0;
 };

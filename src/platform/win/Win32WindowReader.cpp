@@ -1,6 +1,7 @@
 #include "platform/win/Win32WindowReader.h"
 
 #include "platform/win/TitleBarReport.h"
+#include "platform/win/Win32Dpi.h"
 
 #include <windows.h>
 
@@ -27,9 +28,12 @@ namespace Win32WindowReader {
 void read(WindowFacts& facts) {
     const HWND window = GetForegroundWindow();
     facts.foregroundWindow = toHandle(window);
-    facts.frameY = GetSystemMetrics(SM_CYFRAME);
-    facts.captionY = GetSystemMetrics(SM_CYCAPTION);
-    facts.buttonX = GetSystemMetrics(SM_CXSIZE);
+    // The monitor that holds the window (without one, the primary's), and its scale.
+    const MonitorScale monitor = Win32Dpi::monitorOf(window);
+    facts.dpi = monitor.dpi;
+    facts.frameY = Win32Dpi::metric(SM_CYFRAME, monitor.dpi);
+    facts.captionY = Win32Dpi::metric(SM_CYCAPTION, monitor.dpi);
+    facts.buttonX = Win32Dpi::metric(SM_CXSIZE, monitor.dpi);
     facts.captionButtonsWidth.reset();
     facts.captionButtons.reset();
     facts.visibleFrame.reset();
@@ -43,7 +47,7 @@ void read(WindowFacts& facts) {
     readTitle(window, facts.title);
     facts.style = static_cast<std::uint32_t>(GetWindowLongW(window, GWL_STYLE));
     facts.windowRect = {rect.left, rect.top, rect.right, rect.bottom};
-    const TitleBarReport report = TitleBarReader::read(window, rect);
+    const TitleBarReport report = TitleBarReader::read(window, facts.windowRect, monitor);
     facts.captionButtons = report.captionButtons;
     facts.visibleFrame = report.visibleFrame;
 }
