@@ -27,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using WindowProbe::className;
+using WindowProbe::textExtent;
 using WindowProbe::waitFor;
 using WindowProbe::windowText;
 
@@ -257,12 +258,17 @@ TEST_F(SettingDialogTest, OpensWithTheDefaultsLaidOutAndEnterSavesThem) {
             SCOPED_TRACE(p.text != nullptr ? utf8(p.text) : std::to_string(p.rect.left));
             EXPECT_EQ(r.left, p.rect.left);
             EXPECT_EQ(r.top, p.rect.top);
-            // Labels may be wider than laid out, to hold their text in this system's font.
+            // Labels may be wider and taller than laid out, to hold their text in this
+            // system's font.
             if (className(p.control) == L"Static") {
                 EXPECT_GE(r.right, p.rect.right);
-            } else {
-                EXPECT_EQ(r.right, p.rect.right);
+                EXPECT_GE(r.bottom, p.rect.bottom);
+                const SIZE text = textExtent(p.control);
+                EXPECT_GE(r.right - r.left, text.cx) << "the label's text is cut off";
+                EXPECT_GE(r.bottom - r.top, text.cy) << "the label's text is cut off";
+                continue;
             }
+            EXPECT_EQ(r.right, p.rect.right);
             // The numeric edit's height follows its font (20 with the Windows Gothic).
             if (className(p.control) == L"TSaNumEdit") {
                 EXPECT_GE(r.bottom, p.rect.bottom);

@@ -28,6 +28,21 @@ std::wstring className(HWND window) {
     return buffer;
 }
 
+SIZE textExtent(HWND window) {
+    const std::wstring text = windowText(window);
+    const HDC dc = GetDC(window);
+    const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+    RECT extent{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    if (old != nullptr) {
+        SelectObject(dc, old);
+    }
+    ReleaseDC(window, dc);
+    return SIZE{extent.right, extent.bottom};
+}
+
 HWND waitForShown(const wchar_t* windowClass, const wchar_t* title,
                   std::chrono::steady_clock::duration deadline) {
     HWND shown = nullptr;

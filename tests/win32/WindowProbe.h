@@ -18,6 +18,8 @@ bool waitFor(const std::function<bool()>& condition,
 
 std::wstring windowText(HWND window);
 std::wstring className(HWND window);
+// The size of a window's text on one line in the font it was given (WM_GETFONT).
+SIZE textExtent(HWND window);
 
 // The visible top-level window of `windowClass` titled `title`, once it shows; null if it does
 // not show before the deadline.

@@ -87,7 +87,7 @@ WineSession::ProbeWindow WineSession::openWindow(const std::string& title, int x
                 output >> handle >> window.rect.left >> window.rect.top >> window.rect.right >>
                     window.rect.bottom;
             } else if (word == "metrics") {
-                output >> window.frameY >> window.captionY >> window.buttonX;
+                output >> window.frameY >> window.captionY >> window.buttonX >> window.dpi;
                 return true;
             }
         }

@@ -31,6 +31,7 @@ protected:
         std::int32_t frameY = 0;
         std::int32_t captionY = 0;
         std::int32_t buttonX = 0;
+        std::int32_t dpi = 0;
     };
 
     // What wine_probe state reports of the desktop.

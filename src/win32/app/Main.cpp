@@ -27,6 +27,22 @@ constexpr UINT_PTR tmTime = 1;
 constexpr UINT_PTR FollowTimer = 2;
 constexpr UINT WM_SHOWPROBLEMS = WM_APP + 1;
 
+// Asked by measurements and tests of another process: how many window events the platform's
+// watch has taken in (Platform::windowReportsHeard). A count, nothing else, is answered.
+UINT reportsHeardMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Hovra.WindowReportsHeard");
+    return message;
+}
+
+// Closes a shown window of this thread other than the clock window, as its close box would:
+// a dialog drops what was not saved.
+BOOL CALLBACK closeOtherWindow(HWND window, LPARAM clockWindow) {
+    if (window != reinterpret_cast<HWND>(clockWindow) && IsWindowVisible(window)) {
+        SendMessageW(window, WM_CLOSE, 0, 0);
+    }
+    return TRUE;
+}
+
 RECT clientOf(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
@@ -47,6 +63,7 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HOVRA));
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    reportsHeardMessage();
     CreateComponents();
     CreateMenu();
     CreateDetails();
@@ -135,11 +152,32 @@ LRESULT TfmHovra::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             FormClose();
         }
         return 0;
+    case WM_QUERYENDSESSION:
+        // Nothing to ask the user and nothing to save: the log-off never waits for the clock.
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam != FALSE) {
+            EndSession();
+        }
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
     default:
+        if (message == reportsHeardMessage() && message != 0) {
+            return static_cast<LRESULT>(FPlatform.windowReportsHeard());
+        }
         return TWinControl::WndProc(message, wParam, lParam);
+    }
+}
+
+// The session ends (log-off, shutdown): an open dialog closes without saving, as its close box
+// would, and the program ends as a close does. All of it before this returns, as the system may
+// end the process any time after.
+void TfmHovra::EndSession() {
+    EnumThreadWindows(GetCurrentThreadId(), &closeOtherWindow, reinterpret_cast<LPARAM>(Handle()));
+    if (Handle() != nullptr && FormCloseQuery()) {
+        FormClose();
     }
 }
 
@@ -212,6 +250,11 @@ void TfmHovra::markPlaced() {
     pnlDate->SetColor(ClockDesign::PlacedColor);
 }
 
+void TfmHovra::setStripScale(std::int32_t factor) {
+    bmplblDateTime->SetScale(factor);
+    pnlDate->SetBevelWidth(factor);
+}
+
 void TfmHovra::setLabelCaption(std::u16string_view caption) {
     bmplblDateTime->SetCaption(caption);
 }
@@ -233,9 +276,12 @@ void TfmHovra::setStripBounds(std::int32_t left, std::int32_t top, std::int32_t 
         return;
     }
     // Moving to another place (most often another window's title bar, which has just been
-    // raised): hidden first, so that showing it raises it above that window on Wine's X side
-    // too, where a visible window's stacking is not renewed.
-    hideStrip();
+    // raised): on Wine hidden first, so that showing it raises it above that window on the X
+    // side too, where a visible window's stacking is not renewed. On Windows it stays shown, so
+    // it never blinks while a window is dragged.
+    if (FPlatform.raisesOnlyWhenShownAnew()) {
+        hideStrip();
+    }
     SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -294,9 +340,11 @@ MenuCommand TfmHovra::popupMenu() {
                                          cursor.x, cursor.y, Handle(), nullptr);
     PostMessageW(Handle(), WM_NULL, 0, 0);
     if (previous != nullptr && previous != Handle()) {
-        // Hidden first: a topmost window shown while another is raised can stay covered on
-        // Wine's X side. The next tick shows it again.
-        hideStrip();
+        // On Wine hidden first: a topmost window shown while another is raised can stay covered
+        // on the X side. The next tick shows it again.
+        if (FPlatform.raisesOnlyWhenShownAnew()) {
+            hideStrip();
+        }
         SetForegroundWindow(previous);
     }
     for (const ClockMenuItem& item : ClockMenuItems) {

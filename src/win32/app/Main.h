@@ -55,6 +55,7 @@ private:
     void CreateMenu();
     void CreateDetails();
     void FormClose();
+    void EndSession();
     void ShowProblems();
 
     // ClockWindowHost
@@ -62,6 +63,7 @@ private:
     LabelFace labelFace() const override;
     void hideStrip() override;
     void markPlaced() override;
+    void setStripScale(std::int32_t factor) override;
     void setLabelCaption(std::u16string_view caption) override;
     void showLabel() override;
     void fitLabel() override;

@@ -4,6 +4,8 @@
 #include "win32/controls/GdiImage.h"
 #include "win32/controls/Panel.h"
 
+#include <algorithm>
+
 namespace {
 
 // The size a label is created with.
@@ -67,8 +69,30 @@ LabelFace TBitmapLabel::Face() const {
     return LabelFace{FModel.bitmapString(), cell.width, cell.height};
 }
 
+void TBitmapLabel::SetScale(std::int32_t value) {
+    value = std::max<std::int32_t>(1, value);
+    if (value == FScale) {
+        return;
+    }
+    FScale = value;
+    Invalidate();
+}
+
+LabelSize TBitmapLabel::Times(LabelSize size, std::int32_t factor) {
+    return LabelSize{size.width * factor, size.height * factor};
+}
+
+// The model plans at 1x; the plan's sizes are then device pixels at the scale.
 PaintPlan TBitmapLabel::Plan() const {
-    return FModel.planPaint(LabelSize{Width(), Height()}, true);
+    PaintPlan plan = FModel.planPaint(LabelSize{Width() / FScale, Height() / FScale}, true);
+    if (plan.resizeFirst) {
+        plan.resizeFirst = Times(*plan.resizeFirst, FScale);
+    }
+    if (plan.resizeAfter) {
+        plan.resizeAfter = Times(*plan.resizeAfter, FScale);
+    }
+    plan.destination = Times(plan.destination, FScale);
+    return plan;
 }
 
 void TBitmapLabel::FitToCaption() {

@@ -45,8 +45,13 @@ public:
     std::int32_t BW() const { return FModel.cellSize().width; }
     std::int32_t BH() const { return FModel.cellSize().height; }
 
-    // The font as the tick sees it: the characters and the cell size.
+    // The font as the tick sees it: the characters and the cell size at 1x.
     LabelFace Face() const;
+
+    // The whole factor the label draws at: every pixel of its glyphs, and its size, that many
+    // times over (never smoothed). The label's properties keep their pixels at 1x.
+    std::int32_t Scale() const { return FScale; }
+    void SetScale(std::int32_t value);
 
     // Takes now the size the next paint would give the current caption.
     void FitToCaption();
@@ -57,5 +62,8 @@ private:
     void Apply(Repaint repaint);
     PaintPlan Plan() const;
 
+    static LabelSize Times(LabelSize size, std::int32_t factor);
+
     BitmapLabelModel FModel;
+    std::int32_t FScale = 1;
 };

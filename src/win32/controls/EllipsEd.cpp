@@ -1,7 +1,10 @@
 #include "win32/controls/EllipsEd.h"
 
+#include "win32/controls/DialogKeys.h"
+#include "win32/controls/DpiScale.h"
 #include "win32/controls/EllipsesButton.h"
 #include "win32/controls/GdiColor.h"
+#include "win32/controls/SystemBeep.h"
 
 #include <algorithm>
 #include <vector>
@@ -88,21 +91,31 @@ void TEllipsesEdit::SetVisible(bool visible) {
     ShowWindow(Handle(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
+void TEllipsesEdit::SetScreenDpi(int dpi) {
+    if (dpi == FDpi) {
+        return;
+    }
+    FDpi = dpi;
+    RECT r{};
+    GetWindowRect(Handle(), &r);
+    SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, GetEditHeight(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateButtonLayout();
+}
+
 int TEllipsesEdit::GetEditHeight() const {
     HDC dc = GetDC(nullptr);
     if (dc == nullptr) {
         return 0;
     }
-    TEXTMETRICW system{};
     TEXTMETRICW own{};
-    GetTextMetricsW(dc, &system);
     const HGDIOBJ old = SelectObject(dc, FFont != nullptr ? static_cast<HGDIOBJ>(FFont)
                                                           : GetStockObject(DEFAULT_GUI_FONT));
     GetTextMetricsW(dc, &own);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return EllipsesModel::editHeight(own.tmHeight, system.tmHeight, bsSingle, true,
-                                     GetSystemMetrics(SM_CYBORDER));
+    return EllipsesModel::editHeight(own.tmHeight, DpiScale::systemFontHeight(FDpi), bsSingle, true,
+                                     DpiScale::metric(SM_CYBORDER, FDpi));
 }
 
 void TEllipsesEdit::UpdateButtonLayout() {
@@ -111,9 +124,9 @@ void TEllipsesEdit::UpdateButtonLayout() {
     const RECT client = clientOf(Handle());
     const bool shown = IsButtonShown();
     if (shown) {
-        const EllipsesModel::Bounds b =
-            EllipsesModel::buttonBounds(bsSingle, true, outer.right - outer.left,
-                                        outer.bottom - outer.top, GetSystemMetrics(SM_CXHSCROLL));
+        const EllipsesModel::Bounds b = EllipsesModel::buttonBounds(
+            bsSingle, true, outer.right - outer.left, outer.bottom - outer.top,
+            DpiScale::metric(SM_CXHSCROLL, FDpi));
         FButton->SetBounds(RECT{b.left, b.top, b.right(), b.bottom()});
     } else {
         RECT r{};
@@ -229,6 +242,11 @@ LRESULT TEllipsesEdit::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) &&
             (msg->wParam == VK_RETURN || msg->wParam == L'\n')) {
             code |= DLGC_WANTMESSAGE;
+        } else if (msg != nullptr && msg->message == WM_KEYDOWN &&
+                   (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) &&
+                   !Win32DialogKeys::formTakes(FEdit, msg->wParam)) {
+            // What the dialog does not take stays here: Enter selects all, Esc is refused.
+            code |= DLGC_WANTALLKEYS;
         }
         return code;
     }
@@ -241,6 +259,10 @@ LRESULT TEllipsesEdit::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         // Enter (Ctrl+Enter types a line feed) leaves no character behind.
         if (wParam == L'\r' || wParam == L'\n') {
+            return 0;
+        }
+        if (wParam == 0x1B) {
+            SystemBeep::play();
             return 0;
         }
         if (FirstCharUpper() && wParam <= 0xFFFF) {

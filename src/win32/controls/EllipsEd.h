@@ -35,6 +35,9 @@ public:
 
     void SetFont(HFONT font);
     void SetVisible(bool visible);
+    // Its height (from the system font and border at that scale) and its button's width follow
+    // the scale (96 is 1x).
+    void SetScreenDpi(int dpi);
 
     TNotifyEvent OnButtonClick;
 
@@ -58,4 +61,5 @@ private:
     HFONT FFont = nullptr;
     HBRUSH FBrush = nullptr;
     COLORREF FBrushColor = 0;
+    int FDpi = 96;
 };

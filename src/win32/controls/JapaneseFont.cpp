@@ -6,12 +6,13 @@ namespace JapaneseFont {
 
 namespace {
 
-// Windows' own names first, then the Gothics of Japanese Windows releases and of Linux (which
-// Wine lists from fontconfig).
-constexpr std::array<const wchar_t*, 5> ProportionalFaces{
-    L"ＭＳ Ｐゴシック", L"MS PGothic", L"MS UI Gothic", L"IPAPGothic", L"IPAGothic"};
-constexpr std::array<const wchar_t*, 4> FixedFaces{L"ＭＳ ゴシック", L"MS Gothic", L"IPAGothic",
-                                                   L"IPAPGothic"};
+// The named face under its Japanese and its English name, then Windows 10 and 11's Japanese
+// user-interface fonts (installed whatever the system's language), then the Gothics of Linux
+// that Wine lists from fontconfig.
+constexpr std::array<const wchar_t*, 6> ProportionalFaces{
+    L"ＭＳ Ｐゴシック", L"MS PGothic", L"Yu Gothic UI", L"Meiryo UI", L"IPAPGothic", L"IPAGothic"};
+constexpr std::array<const wchar_t*, 6> FixedFaces{L"ＭＳ ゴシック", L"MS Gothic", L"Yu Gothic UI",
+                                                   L"Meiryo UI",     L"IPAGothic", L"IPAPGothic"};
 
 int CALLBACK noteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
@@ -29,28 +30,57 @@ bool installed(const wchar_t* face) {
     return found;
 }
 
-template <std::size_t N> const wchar_t* firstInstalled(const std::array<const wchar_t*, N>& faces) {
-    for (const wchar_t* face : faces) {
-        if (installed(face)) {
-            return face;
+bool listed(const std::wstring& face) {
+    for (const auto& faces : {ProportionalFaces, FixedFaces}) {
+        for (const wchar_t* candidate : faces) {
+            if (face == candidate) {
+                return true;
+            }
         }
     }
-    return faces.front(); // the font mapper picks a Shift-JIS face of its own
+    return false;
 }
 
 } // namespace
 
-const wchar_t* faceName(Kind kind) {
-    static const wchar_t* const proportional = firstInstalled(ProportionalFaces);
-    static const wchar_t* const fixed = firstInstalled(FixedFaces);
+std::wstring chooseFace(Kind kind, const std::function<bool(const wchar_t*)>& isInstalled,
+                        const std::wstring& messageFont) {
+    const auto& faces = kind == Kind::Proportional ? ProportionalFaces : FixedFaces;
+    for (const wchar_t* face : faces) {
+        if (isInstalled(face)) {
+            return face;
+        }
+    }
+    return messageFont;
+}
+
+std::wstring messageFontFace() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) &&
+        metrics.lfMessageFont.lfFaceName[0] != L'\0') {
+        return metrics.lfMessageFont.lfFaceName;
+    }
+    return L"MS Shell Dlg";
+}
+
+const std::wstring& faceName(Kind kind) {
+    static const std::wstring proportional =
+        chooseFace(Kind::Proportional, &installed, messageFontFace());
+    static const std::wstring fixed = chooseFace(Kind::Fixed, &installed, messageFontFace());
     return kind == Kind::Proportional ? proportional : fixed;
 }
 
 HFONT create(Kind kind, int pixelHeight, bool bold, DWORD quality) {
+    const std::wstring& face = faceName(kind);
+    // A face found among the Japanese ones has the Shift-JIS set; the message font reaches
+    // Japanese through the system's font linking, which its own set keeps.
+    const bool japanese = listed(face);
     const DWORD pitch = kind == Kind::Proportional ? VARIABLE_PITCH : FIXED_PITCH;
     return CreateFontW(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                       SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, quality,
-                       pitch | FF_MODERN, faceName(kind));
+                       japanese ? SHIFTJIS_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, quality, (japanese ? pitch : DEFAULT_PITCH) | FF_MODERN,
+                       face.c_str());
 }
 
 } // namespace JapaneseFont

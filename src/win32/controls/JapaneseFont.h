@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
-// The dialogs' Japanese Gothic fonts in the Shift-JIS character set: the named Windows face
-// where it is installed, else the first installed of a few Japanese Gothics of the same kind.
+#include <functional>
+#include <string>
+
+// The dialogs' Japanese Gothic fonts: the named Windows face where it is installed, else the
+// Japanese user-interface fonts every Windows 10 and 11 installs, else the Gothics Wine finds
+// on Linux, else the system's message font (which reaches Japanese through font linking).
 namespace JapaneseFont {
 
 enum class Kind { Proportional, Fixed };
@@ -13,6 +17,14 @@ enum class Kind { Proportional, Fixed };
 HFONT create(Kind kind, int pixelHeight, bool bold, DWORD quality = DEFAULT_QUALITY);
 
 // The face a font of `kind` gets here.
-const wchar_t* faceName(Kind kind);
+const std::wstring& faceName(Kind kind);
+
+// The first of the faces of `kind`, in order, that `installed` finds; `messageFont` when it
+// finds none.
+std::wstring chooseFace(Kind kind, const std::function<bool(const wchar_t*)>& installed,
+                        const std::wstring& messageFont);
+
+// The system's message font (SPI_GETNONCLIENTMETRICS), "MS Shell Dlg" when it cannot be read.
+std::wstring messageFontFace();
 
 } // namespace JapaneseFont

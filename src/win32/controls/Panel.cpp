@@ -41,6 +41,15 @@ void TPanel::SetBevelInner(TBevel value) {
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 
+void TPanel::SetBevelWidth(int value) {
+    value = std::max(1, value);
+    if (value == FBevelWidth) {
+        return;
+    }
+    FBevelWidth = value;
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
 void TPanel::SetBounds(const RECT& bounds) {
     SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -103,12 +112,18 @@ void TPanel::Paint(HDC canvas, const RECT& client) {
 }
 
 void TPanel::PaintBevel(HDC canvas, const RECT& client) const {
-    if (FBevelInner == TBevel::bvNone || client.right < 2 || client.bottom < 2) {
+    if (FBevelInner == TBevel::bvNone) {
         return;
     }
     const UINT edge = FBevelInner == TBevel::bvLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER;
+    // One pixel's edge, drawn again inside itself for a wider bevel.
     RECT frame = client;
-    DrawEdge(canvas, &frame, edge, BF_RECT);
+    for (int ring = 0;
+         ring < FBevelWidth && frame.right - frame.left >= 2 && frame.bottom - frame.top >= 2;
+         ++ring) {
+        DrawEdge(canvas, &frame, edge, BF_RECT);
+        InflateRect(&frame, -1, -1);
+    }
 }
 
 void TPanel::MouseDown(MouseButton button, LPARAM position, bool doubleClick) {

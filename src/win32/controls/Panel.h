@@ -24,6 +24,9 @@ public:
     void SetColor(TColor value);
     TBevel BevelInner() const { return FBevelInner; }
     void SetBevelInner(TBevel value);
+    // How many pixels wide the bevel is drawn (1 unless the panel is drawn at a larger factor).
+    int BevelWidth() const { return FBevelWidth; }
+    void SetBevelWidth(int value);
     void SetBounds(const RECT& bounds);
 
     std::function<void(MouseButton button)> OnMouseDown;
@@ -45,5 +48,6 @@ private:
 
     TColor FColor;
     TBevel FBevelInner = TBevel::bvNone;
+    int FBevelWidth = 1;
     std::vector<TGraphicControl*> FControls;
 };

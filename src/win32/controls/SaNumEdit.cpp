@@ -1,6 +1,10 @@
 #include "win32/controls/SaNumEdit.h"
 
 #include "win32/controls/Clipboard.h"
+#include "win32/controls/DpiScale.h"
+#include "win32/controls/SystemBeep.h"
+
+#include <algorithm>
 
 #include <imm.h>
 
@@ -192,7 +196,8 @@ bool TSaNumEdit::Focused() const {
 }
 
 void TSaNumEdit::CreateCaret(int caretWidth, int caretHeight) {
-    ::CreateCaret(Handle(), nullptr, caretWidth, caretHeight);
+    ::CreateCaret(Handle(), nullptr, std::max(caretWidth, DpiScale::scaled(caretWidth, FDpi)),
+                  caretHeight);
 }
 
 void TSaNumEdit::ShowCaretAt(TPoint point) {
@@ -207,7 +212,7 @@ void TSaNumEdit::DestroyCaret() {
 }
 
 void TSaNumEdit::Beep() {
-    MessageBeep(MB_OK);
+    SystemBeep::play();
 }
 
 bool TSaNumEdit::ClipboardHasText() {

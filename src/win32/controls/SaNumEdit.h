@@ -64,6 +64,10 @@ public:
     TColor DisabledColor() const { return FDisabledColor; }
     void SetDisabledColor(TColor value);
 
+    // The control's own drawn pixels (the caret's width) at this scale (96 is 1x); margins and
+    // font are its properties.
+    void SetScreenDpi(int dpi) { FDpi = dpi; }
+
     // Called when the user changed the value.
     std::function<void()> OnChange;
 
@@ -109,6 +113,8 @@ private:
     void Paint(HDC canvas, const RECT& client) override;
     void DrawString(HDC canvas, const std::u16string& text, const TRect& rect) const;
     LRESULT GetDlgCode(const MSG* message) const;
+    // Whether the dialog takes this Enter or Escape for its buttons (the controller's rule).
+    bool FormTakesKey(WPARAM key) const;
     void KeyDown(WPARAM key);
     void FocusIn(HWND previous);
     void FocusOut(HWND next);
@@ -127,4 +133,5 @@ private:
     // Whether the control is its form's active control: it keeps that through the focus
     // leaving the form (another program, a menu) and loses it to another control of the form.
     bool FActive = false;
+    int FDpi = 96;
 };

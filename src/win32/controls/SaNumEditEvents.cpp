@@ -4,6 +4,7 @@
 #include "win32/controls/SaNumEdit.h"
 
 #include "core/controls/SaNumEditMenu.h"
+#include "win32/controls/DialogKeys.h"
 #include "win32/controls/GdiColor.h"
 
 #include <windowsx.h>
@@ -20,20 +21,6 @@ void fillSolid(HDC canvas, const RECT& area, COLORREF colour) {
 
 RECT toRect(const TRect& rect) {
     return RECT{rect.Left, rect.Top, rect.Right, rect.Bottom};
-}
-
-TShiftState currentShiftState() {
-    TShiftState shift = ssNone;
-    if (GetKeyState(VK_SHIFT) < 0) {
-        shift = shift | ssShift;
-    }
-    if (GetKeyState(VK_CONTROL) < 0) {
-        shift = shift | ssCtrl;
-    }
-    if (GetKeyState(VK_MENU) < 0) {
-        shift = shift | ssAlt;
-    }
-    return shift;
 }
 
 } // namespace
@@ -170,19 +157,28 @@ void TSaNumEdit::DrawString(HDC canvas, const std::u16string& text, const TRect&
 
 LRESULT TSaNumEdit::GetDlgCode(const MSG* message) const {
     LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-    // Enter and Escape come to the control before the dialog's buttons only when Enter moves
-    // the focus; Tab is the dialog's either way.
-    if (FController.WantsAllKeys() && message != nullptr && message->message == WM_KEYDOWN &&
-        (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE)) {
+    // Enter and Escape go to the dialog's buttons only as the controller says (plain keys, and
+    // not when Enter moves the focus); the control takes the others and refuses what it does
+    // not use. Tab is the dialog's either way.
+    if (message != nullptr && message->message == WM_KEYDOWN &&
+        (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE) &&
+        !FormTakesKey(message->wParam)) {
         code |= DLGC_WANTALLKEYS;
     }
     return code;
 }
 
+bool TSaNumEdit::FormTakesKey(WPARAM key) const {
+    const Win32DialogKeys::FormButtons buttons = Win32DialogKeys::formButtons(Handle());
+    return FController.FormTakesKey(static_cast<TSaNumEditKey>(key),
+                                    Win32DialogKeys::heldShiftState(), buttons.hasDefault,
+                                    buttons.hasCancel);
+}
+
 void TSaNumEdit::KeyDown(WPARAM key) {
     // The controller's keys carry the virtual-key numbers; any other number matches nothing.
     const auto virtualKey = static_cast<TSaNumEditKey>(key <= 0xFF ? key : 0);
-    FController.KeyDown(virtualKey, currentShiftState());
+    FController.KeyDown(virtualKey, Win32DialogKeys::heldShiftState());
 }
 
 // --- focus --------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "win32/dialogs/ClickCheckBox.h"
 
+#include "win32/controls/DpiScale.h"
+
 #include <windowsx.h>
 
 namespace {
@@ -37,6 +39,14 @@ void TClickCheckBox::SetEnabled(bool value) {
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void TClickCheckBox::SetScreenDpi(int dpi) {
+    if (dpi == FDpi) {
+        return;
+    }
+    FDpi = dpi;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 void TClickCheckBox::UserToggle() {
     if (!Enabled()) {
         return;
@@ -59,15 +69,16 @@ bool TClickCheckBox::Inside(LPARAM position) const {
 void TClickCheckBox::Paint(HDC canvas, const RECT& client) {
     FillRect(canvas, &client, GetSysColorBrush(COLOR_BTNFACE));
     const bool enabled = Enabled();
-    const int top = (client.bottom - BoxSize) / 2;
-    RECT box{0, top, BoxSize, top + BoxSize};
+    const int boxSize = DpiScale::scaled(BoxSize, FDpi);
+    const int top = (client.bottom - boxSize) / 2;
+    RECT box{0, top, boxSize, top + boxSize};
     UINT state = DFCS_BUTTONCHECK | DFCS_FLAT;
     state |= FChecked ? DFCS_CHECKED : 0;
     state |= enabled ? 0 : DFCS_INACTIVE;
     state |= FPressed ? DFCS_PUSHED : 0;
     DrawFrameControl(canvas, &box, DFC_BUTTON, state);
 
-    RECT text{BoxSize + CaptionGap, 0, client.right, client.bottom};
+    RECT text{boxSize + DpiScale::scaled(CaptionGap, FDpi), 0, client.right, client.bottom};
     const HGDIOBJ oldFont = Font() != nullptr ? SelectObject(canvas, Font()) : nullptr;
     SetBkMode(canvas, TRANSPARENT);
     SetTextColor(canvas, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));

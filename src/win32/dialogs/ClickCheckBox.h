@@ -21,6 +21,8 @@ public:
     void SetChecked(bool value);
     bool Enabled() const;
     void SetEnabled(bool value);
+    // The box and the gap before the caption grow with the scale (96 is 1x).
+    void SetScreenDpi(int dpi);
 
     std::function<void()> OnClick;
 
@@ -35,4 +37,5 @@ private:
     std::wstring FCaption;
     bool FChecked = false;
     bool FPressed = false;
+    int FDpi = 96;
 };

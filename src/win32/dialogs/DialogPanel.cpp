@@ -1,5 +1,7 @@
 #include "win32/dialogs/DialogPanel.h"
 
+#include "win32/controls/DpiScale.h"
+
 namespace {
 
 constexpr int CaptionLeft = 8;
@@ -11,6 +13,14 @@ TDialogPanel::TDialogPanel(HWND parent, const RECT& bounds, TFrame frame, std::w
     CreateHandle(ClassName, 0, WS_EX_CONTROLPARENT,
                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, parent, bounds,
                  FCaption.c_str());
+}
+
+void TDialogPanel::SetScreenDpi(int dpi) {
+    if (dpi == FDpi) {
+        return;
+    }
+    FDpi = dpi;
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TDialogPanel::Paint(HDC canvas, const RECT& client) {
@@ -27,7 +37,8 @@ void TDialogPanel::Paint(HDC canvas, const RECT& client) {
     frame.top = metrics.tmHeight / 2;
     DrawEdge(canvas, &frame, EDGE_ETCHED, BF_RECT);
     if (!FCaption.empty()) {
-        RECT text{CaptionLeft, 0, client.right - CaptionLeft, metrics.tmHeight};
+        const int indent = DpiScale::scaled(CaptionLeft, FDpi);
+        RECT text{indent, 0, client.right - indent, metrics.tmHeight};
         DrawTextW(canvas, FCaption.c_str(), static_cast<int>(FCaption.size()), &text,
                   DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
         text.left -= 1;

@@ -16,6 +16,9 @@ public:
 
     TDialogPanel(HWND parent, const RECT& bounds, TFrame frame, std::wstring_view caption = {});
 
+    // The caption's indent grows with the scale (96 is 1x).
+    void SetScreenDpi(int dpi);
+
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC canvas, const RECT& client) override;
@@ -23,4 +26,5 @@ protected:
 private:
     TFrame FFrame;
     std::wstring FCaption;
+    int FDpi = 96;
 };

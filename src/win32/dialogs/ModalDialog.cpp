@@ -1,15 +1,38 @@
 #include "win32/dialogs/ModalDialog.h"
 
+#include "win32/controls/DpiScale.h"
 #include "win32/controls/JapaneseFont.h"
 #include "win32/dialogs/DialogIcon.h"
 #include "win32/dialogs/DialogOwner.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr DWORD WindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+// The dialogs' font: 12 pixels at 96 dpi.
+constexpr int FontHeight = 12;
+
+RECT workAreaOf(HWND nearWindow) {
+    const HMONITOR monitor = nearWindow != nullptr
+                                 ? MonitorFromWindow(nearWindow, MONITOR_DEFAULTTONEAREST)
+                                 : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor != nullptr && GetMonitorInfoW(monitor, &info)) {
+        return info.rcWork;
+    }
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+std::wstring textOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
 
 } // namespace
 
@@ -21,24 +44,49 @@ TModalDialog::~TModalDialog() {
     DialogIcon::release(FSmallIcon);
 }
 
+int TModalDialog::Scaled(int pixels) const {
+    return DpiScale::scaled(pixels, FDpi);
+}
+
+RECT TModalDialog::Scaled(const RECT& design) const {
+    return DpiScale::scaled(design, FDpi);
+}
+
+void TModalDialog::MakeFontAndIcons() {
+    DeleteObject(FFont);
+    DialogIcon::release(FIcon);
+    DialogIcon::release(FSmallIcon);
+    FFont = JapaneseFont::create(JapaneseFont::Kind::Proportional, Scaled(FontHeight), false);
+    FIcon = DialogIcon::load(DpiScale::metric(SM_CXICON, FDpi));
+    FSmallIcon = DialogIcon::load(DpiScale::metric(SM_CXSMICON, FDpi));
+}
+
+RECT TModalDialog::WindowRectFor(int left, int top) const {
+    RECT frame{0, 0, Scaled(FClientWidth), Scaled(FClientHeight)};
+    DpiScale::adjustWindowRect(frame, WindowStyle, WindowExStyle, FDpi);
+    return RECT{left, top, left + frame.right - frame.left, top + frame.bottom - frame.top};
+}
+
 bool TModalDialog::CreateDialogWindow(const wchar_t* className, std::wstring_view caption,
-                                      int clientWidth, int clientHeight) {
+                                      int clientWidth, int clientHeight, HWND nearWindow) {
     if (Handle() != nullptr || FFont != nullptr) {
         return false; // one showing per dialog, as each menu choice makes a new one
     }
-    FFont = JapaneseFont::create(JapaneseFont::Kind::Proportional, 12, false);
-    FIcon = DialogIcon::load(GetSystemMetrics(SM_CXICON));
-    FSmallIcon = DialogIcon::load(GetSystemMetrics(SM_CXSMICON));
+    if (nearWindow == nullptr) {
+        nearWindow = GetForegroundWindow();
+    }
+    FDpi = DpiScale::ofWindowsMonitor(nearWindow);
+    FClientWidth = clientWidth;
+    FClientHeight = clientHeight;
+    MakeFontAndIcons();
 
-    RECT frame{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&frame, WindowStyle, FALSE, WindowExStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    const RECT work = workAreaOf(nearWindow);
+    const RECT size = WindowRectFor(0, 0);
+    const int left = work.left + (work.right - work.left - size.right) / 2;
+    const int top = work.top + (work.bottom - work.top - size.bottom) / 2;
     const std::wstring title(caption);
     CreateHandle(className, 0, WindowExStyle, WindowStyle, DialogOwner::handle(),
-                 RECT{left, top, left + width, top + height}, title.c_str(),
+                 WindowRectFor(left, top), title.c_str(),
                  reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     if (Handle() == nullptr) {
         return false;
@@ -46,6 +94,66 @@ bool TModalDialog::CreateDialogWindow(const wchar_t* className, std::wstring_vie
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FSmallIcon));
     return true;
+}
+
+void TModalDialog::Place(HWND child, const RECT& design, bool fitText) {
+    if (child == nullptr) {
+        return;
+    }
+    FPlacements.push_back(Placement{child, design, fitText});
+    PlaceAtScale(FPlacements.back());
+}
+
+void TModalDialog::PlaceAtScale(const Placement& placement) const {
+    RECT bounds = Scaled(placement.design);
+    if (placement.fitText) {
+        // A label is never smaller than its text in the font this system gives.
+        const std::wstring text = textOf(placement.child);
+        const HDC dc = GetDC(placement.child);
+        const HGDIOBJ old = SelectObject(dc, FFont);
+        RECT extent{0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(placement.child, dc);
+        bounds.right = std::max(bounds.right, bounds.left + extent.right);
+        bounds.bottom = std::max(bounds.bottom, bounds.top + extent.bottom);
+    }
+    SetWindowPos(placement.child, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // After the place: a control whose height follows its font takes it from here.
+    SendMessageW(placement.child, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+}
+
+void TModalDialog::ApplyDpi(int dpi, const RECT* suggested) {
+    if (Handle() == nullptr || dpi <= 0) {
+        return;
+    }
+    const HFONT oldFont = FFont;
+    FFont = nullptr; // kept until every child has the new one
+    FDpi = dpi;
+    const HICON oldIcon = FIcon;
+    const HICON oldSmallIcon = FSmallIcon;
+    FIcon = nullptr;
+    FSmallIcon = nullptr;
+    MakeFontAndIcons();
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FSmallIcon));
+    for (const Placement& placement : FPlacements) {
+        PlaceAtScale(placement);
+    }
+    ScaleChanged();
+    DeleteObject(oldFont);
+    DialogIcon::release(oldIcon);
+    DialogIcon::release(oldSmallIcon);
+
+    RECT now{};
+    GetWindowRect(Handle(), &now);
+    const RECT bounds = suggested != nullptr ? WindowRectFor(suggested->left, suggested->top)
+                                             : WindowRectFor(now.left, now.top);
+    SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TModalDialog::ShowOver(HWND owner) {
@@ -94,6 +202,9 @@ LRESULT TModalDialog::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return MAKELRESULT(IDOK, DC_HASDEFID);
     case WM_CLOSE:
         Close();
+        return 0;
+    case WM_DPICHANGED:
+        ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
     default:
         return TWinControl::WndProc(message, wParam, lParam);

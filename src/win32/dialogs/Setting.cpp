@@ -1,8 +1,10 @@
 #include "win32/dialogs/Setting.h"
 
 #include "core/app/AppIdentity.h"
+#include "win32/controls/DialogKeys.h"
 #include "win32/controls/EllipsEd.h"
 #include "win32/controls/SaNumEdit.h"
+#include "win32/controls/SystemBeep.h"
 #include "win32/controls/WideText.h"
 #include "win32/dialogs/ClickCheckBox.h"
 #include "win32/dialogs/DialogPanel.h"
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr int TitleRowHeight = 12;
+// The numeric edit's margins at 96 dpi, on each side.
+constexpr int NumEditMargin = 2;
 // Shows why the settings file could not be read, once the dialog is on the screen.
 constexpr UINT WM_SHOWLOADERROR = WM_APP + 1;
 
@@ -57,10 +61,13 @@ TfmSetting::~TfmSetting() {
 }
 
 void TfmSetting::ShowModal(HWND owner) {
-    if (!CreateDialogWindow(ClassName, L"Hovra設定", ClientWidth, ClientHeight)) {
+    if (!CreateDialogWindow(ClassName, L"Hovra設定", ClientWidth, ClientHeight, owner)) {
         return;
     }
+    // "キャンセル" is not a cancel button: Esc in the edits is refused like other keys.
+    Win32DialogKeys::markNoCancelButton(Handle());
     CreateControls();
+    ScaleChanged();
     FormCreate();
 
     ShowOver(owner);
@@ -75,24 +82,19 @@ void TfmSetting::ShowModal(HWND owner) {
 
 HWND TfmSetting::CreateChild(const wchar_t* className, const std::wstring& text, DWORD style,
                              DWORD exStyle, const RECT& r, HWND parent, int id) {
-    HWND child = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | style, r.left, r.top,
-                                 r.right - r.left, r.bottom - r.top, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    HWND child = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | style, 0, 0, 0, 0,
+                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                  GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    Place(child, r);
     return child;
 }
 
 HWND TfmSetting::CreateLabel(const std::wstring& text, DWORD style, RECT r, HWND parent) {
-    // A label is never narrower than its text in the font this system gives.
-    HDC dc = GetDC(parent);
-    const HGDIOBJ old = SelectObject(dc, Font());
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, old);
-    ReleaseDC(parent, dc);
-    r.right = std::max(r.right, r.left + extent.cx);
-    return CreateChild(L"STATIC", text, style | SS_NOPREFIX, 0, r, parent, -1);
+    HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | style | SS_NOPREFIX, 0, 0,
+                                 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)),
+                                 GetModuleHandleW(nullptr), nullptr);
+    Place(label, r, true);
+    return label;
 }
 
 void TfmSetting::CreateControls() {
@@ -104,22 +106,25 @@ void TfmSetting::CreateControls() {
 }
 
 void TfmSetting::CreateDisplayGroup() {
-    GroupBox1 = std::make_unique<TDialogPanel>(Handle(), bounds(0, 0, ClientWidth, 209),
+    const RECT groupBounds = bounds(0, 0, ClientWidth, 209);
+    GroupBox1 = std::make_unique<TDialogPanel>(Handle(), Scaled(groupBounds),
                                                TDialogPanel::TFrame::GroupBox, L"表示関連");
-    GroupBox1->SetFont(Font());
+    Place(GroupBox1->Handle(), groupBounds);
     const HWND group = GroupBox1->Handle();
 
     // A whole number of at most three digits, no sign.
-    edtZure = std::make_unique<TSaNumEdit>(group, bounds(129, 148, 49, 20));
-    edtZure->SetFont(Font());
+    const RECT zureBounds = bounds(129, 148, 49, 20);
+    edtZure = std::make_unique<TSaNumEdit>(group, Scaled(zureBounds));
+    Place(edtZure->Handle(), zureBounds);
     edtZure->SetIntegerLength(3);
     edtZure->SetDecimalLength(0);
     edtZure->SetMinus(false);
     edtZure->SetImeMode(imDisable);
 
     // The bitmap-font row is kept but never shown: its value is read and written back as is.
-    edtDigitalFile = std::make_unique<TEllipsesEdit>(group, bounds(129, 116, 296, 20));
-    edtDigitalFile->SetFont(Font());
+    const RECT fileBounds = bounds(129, 116, 296, 20);
+    edtDigitalFile = std::make_unique<TEllipsesEdit>(group, Scaled(fileBounds));
+    Place(edtDigitalFile->Handle(), fileBounds);
     edtDigitalFile->SetEditStyle(TEditStyle::esAlwaysEllipses);
     edtDigitalFile->SetColor(clWhite);
     edtDigitalFile->SetDeactiveColor(clWhite);
@@ -128,8 +133,9 @@ void TfmSetting::CreateDisplayGroup() {
     edtDigitalFile->SetVisible(false);
 
     const auto checkBox = [&](const wchar_t* caption, int left, int top, int id) {
-        auto box = std::make_unique<TClickCheckBox>(group, bounds(left, top, 120, 20), caption, id);
-        box->SetFont(Font());
+        const RECT boxBounds = bounds(left, top, 120, 20);
+        auto box = std::make_unique<TClickCheckBox>(group, Scaled(boxBounds), caption, id);
+        Place(box->Handle(), boxBounds);
         return box;
     };
     cboxMMDDDisp = checkBox(L"日付を表示", 24, 14, 1101);
@@ -154,8 +160,10 @@ void TfmSetting::CreateDisplayGroup() {
 }
 
 void TfmSetting::CreateButtonPanel() {
-    Panel1 = std::make_unique<TDialogPanel>(Handle(), bounds(0, 412, ClientWidth, 41),
-                                            TDialogPanel::TFrame::Bevel);
+    const RECT panelBounds = bounds(0, 412, ClientWidth, 41);
+    Panel1 =
+        std::make_unique<TDialogPanel>(Handle(), Scaled(panelBounds), TDialogPanel::TFrame::Bevel);
+    Place(Panel1->Handle(), panelBounds);
     const HWND panel = Panel1->Handle();
     btnSave = CreateChild(L"BUTTON", L"保存", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
                           bounds(141, 8, 75, 25), panel, btnSaveId);
@@ -164,17 +172,18 @@ void TfmSetting::CreateButtonPanel() {
 }
 
 void TfmSetting::CreateExclusionGroup() {
-    GroupBox2 = std::make_unique<TDialogPanel>(Handle(), bounds(0, 209, ClientWidth, 203),
+    const RECT groupBounds = bounds(0, 209, ClientWidth, 203);
+    GroupBox2 = std::make_unique<TDialogPanel>(Handle(), Scaled(groupBounds),
                                                TDialogPanel::TFrame::GroupBox, L"除外リスト");
-    GroupBox2->SetFont(Font());
+    Place(GroupBox2->Handle(), groupBounds);
     const HWND group = GroupBox2->Handle();
     edtTtl = CreateChild(L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
                          bounds(80, 12, 209, 20), group, edtTtlId);
     SendMessageW(edtTtl, EM_SETLIMITTEXT, 0, 0);
+    Win32DialogKeys::refuseKeysTheFormLeaves(edtTtl);
     lboxTitle = CreateChild(
         L"LISTBOX", L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
         WS_EX_CLIENTEDGE, bounds(2, 63, 433, 138), group, lboxTitleId);
-    SendMessageW(lboxTitle, LB_SETITEMHEIGHT, 0, TitleRowHeight);
     disableInputMethod(lboxTitle);
     btnAdd = CreateChild(L"BUTTON", L"追加", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
                          bounds(88, 36, 44, 20), group, btnAddId);
@@ -183,6 +192,25 @@ void TfmSetting::CreateExclusionGroup() {
     btnDel = CreateChild(L"BUTTON", L"削除", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | WS_DISABLED,
                          0, bounds(184, 36, 44, 20), group, btnDelId);
     Label1 = CreateLabel(L"Windowﾀｲﾄﾙ", WS_VISIBLE, bounds(8, 16, 65, 12), group);
+}
+
+// What the layout's places and the font do not scale by themselves.
+void TfmSetting::ScaleChanged() {
+    for (TDialogPanel* panel : {GroupBox1.get(), Panel1.get(), GroupBox2.get()}) {
+        panel->SetScreenDpi(Dpi());
+    }
+    for (TClickCheckBox* box :
+         {cboxMMDDDisp.get(), cboxYYYYDisp.get(), cboxWeekDisp.get(), cboxSecDisp.get()}) {
+        box->SetScreenDpi(Dpi());
+    }
+    edtZure->SetScreenDpi(Dpi());
+    edtZure->SetTopMargin(Scaled(NumEditMargin));
+    edtZure->SetLeftMargin(Scaled(NumEditMargin));
+    edtZure->SetBottomMargin(Scaled(NumEditMargin));
+    edtZure->SetRightMargin(Scaled(NumEditMargin));
+    edtDigitalFile->SetScreenDpi(Dpi());
+    edtDigitalFile->SetFont(Font());
+    SendMessageW(lboxTitle, LB_SETITEMHEIGHT, 0, Scaled(TitleRowHeight));
 }
 
 void TfmSetting::FormCreate() {
@@ -252,7 +280,7 @@ void TfmSetting::ShowTitleResult(const TitleResult& result) {
         ShowEmptyTitleMessage();
         break;
     case TitleAction::RefusedNoSelection:
-        MessageBeep(MB_OK);
+        SystemBeep::play();
         break;
     case TitleAction::Ignored:
     case TitleAction::Loaded:
@@ -384,6 +412,9 @@ LRESULT TfmSetting::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SHOWLOADERROR:
         ShowError(FModel.loadError());
         return 0;
+    case WM_DESTROY:
+        Win32DialogKeys::forgetNoCancelButton(Handle());
+        break;
     default:
         break;
     }

@@ -37,7 +37,8 @@ public:
     explicit TfmSetting(std::filesystem::path settingsFile);
     ~TfmSetting() override;
 
-    // Shows the dialog owned by `owner` (which may be null) and returns when it has closed.
+    // Shows the dialog owned by `owner` (which may be null) on the monitor of `owner` (of the
+    // foreground window where it is null) and returns when it has closed.
     void ShowModal(HWND owner);
 
     // True while the title editor changes a loaded entry rather than adding one.
@@ -67,6 +68,7 @@ public:
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ScaleChanged() override;
 
 private:
     void Command(int id, int notification);

@@ -26,6 +26,7 @@ public:
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ScaleChanged() override;
 
 private:
     static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -36,6 +37,7 @@ private:
 
     std::wstring FVersionText;
     HFONT FNameFont = nullptr;
+    HICON FProgramIcon = nullptr;
 
     HWND Panel1 = nullptr;
     HWND OKButton = nullptr;

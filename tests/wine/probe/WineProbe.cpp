@@ -3,12 +3,15 @@
 //
 //   wine_probe window TITLE X Y WIDTH HEIGHT   a captioned window in front; prints
 //                                              "window HWND LEFT TOP RIGHT BOTTOM" and
-//                                              "metrics CYFRAME CYCAPTION CXSIZE", then runs
-//                                              until it is closed
+//                                              "metrics CYFRAME CYCAPTION CXSIZE DPI", then runs
+//                                              until it is closed. Like a window of Windows, it
+//                                              raises the location event of its moves from its
+//                                              own thread (Wine 8 raises none itself).
 //   wine_probe activate TITLE                  brings the window of that title to the front
 //   wine_probe activate-class CLASS            the same, by window class
-//   wine_probe state                           prints "foreground HWND TITLE" and "menus N"
-//                                              (popup menus shown now)
+//   wine_probe state                           prints "foreground HWND TITLE", "menus N"
+//                                              (popup menus shown now) and, for each,
+//                                              "menu LEFT TOP RIGHT BOTTOM"
 //   wine_probe move TITLE X Y WIDTH HEIGHT     moves and sizes the window of that title, then
 //                                              waits up to 3 s for the clock's strip to stand
 //                                              in its title bar at the formula's place and
@@ -21,14 +24,26 @@
 //   wine_probe accessible CLASS                prints "accessible ROLE NAME": what a screen
 //                                              reader gets of the client area of the window
 //                                              of that class (AccessibleObjectFromWindow)
-// Exit status 0 when done, 1 when the window was not found or did not come to the front, 2
-// on a wrong command line.
+//   wine_probe title-of-class CLASS            prints "title TITLE" of the window of that class
+//   wine_probe noise SECONDS RATE              windows of its own, never in front, raise
+//                                              location and name events (of the windows, a
+//                                              child and a caret) RATE times a second each
+//                                              for SECONDS; prints "raised N"
+//   wine_probe reports                         prints "reports N": the window events the
+//                                              clock's platform has taken in
+//   wine_probe end-session                     sends WM_QUERYENDSESSION and then WM_ENDSESSION
+//                                              to every top-level window of the clock's
+//                                              program, as a log-off does; prints "query N
+//                                              YES" (windows asked, all agreed) and "ended"
+// Exit status 0 when done, 1 when the window was not found or did not come to the front (or a
+// window refused to end the session), 2 on a wrong command line.
 #include <windows.h>
 
 #include <oleacc.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +80,14 @@ LRESULT CALLBACK probeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     if (message == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
+    }
+    if (message == WM_WINDOWPOSCHANGED) {
+        const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+        const auto* place = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if ((place->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+            NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+        }
+        return result;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -103,7 +126,8 @@ int runWindow(const std::wstring& title, int x, int y, int width, int height) {
         " " + std::to_string(rect.right) + " " + std::to_string(rect.bottom));
     say("metrics " + std::to_string(GetSystemMetrics(SM_CYFRAME)) + " " +
         std::to_string(GetSystemMetrics(SM_CYCAPTION)) + " " +
-        std::to_string(GetSystemMetrics(SM_CXSIZE)));
+        std::to_string(GetSystemMetrics(SM_CXSIZE)) + " " +
+        std::to_string(GetDpiForWindow(window)));
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
@@ -112,11 +136,16 @@ int runWindow(const std::wstring& title, int x, int y, int width, int height) {
     return 0;
 }
 
-BOOL CALLBACK countMenu(HWND window, LPARAM count) {
+std::string rectText(const RECT& rect) {
+    return std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+           std::to_string(rect.right) + " " + std::to_string(rect.bottom);
+}
+
+BOOL CALLBACK noteMenu(HWND window, LPARAM menus) {
     wchar_t name[16] = {};
     GetClassNameW(window, name, 16);
     if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
-        ++*reinterpret_cast<int*>(count);
+        reinterpret_cast<std::vector<HWND>*>(menus)->push_back(window);
     }
     return TRUE;
 }
@@ -124,14 +153,19 @@ BOOL CALLBACK countMenu(HWND window, LPARAM count) {
 int reportState() {
     const HWND foreground = GetForegroundWindow();
     say("foreground " + hex(foreground) + " " + utf8(titleOf(foreground)));
-    int menus = 0;
-    EnumWindows(countMenu, reinterpret_cast<LPARAM>(&menus));
-    say("menus " + std::to_string(menus));
+    std::vector<HWND> menus;
+    EnumWindows(noteMenu, reinterpret_cast<LPARAM>(&menus));
+    say("menus " + std::to_string(menus.size()));
+    for (const HWND menu : menus) {
+        RECT rect{};
+        GetWindowRect(menu, &rect);
+        say("menu " + rectText(rect));
+    }
     return 0;
 }
 
-// Where the formula puts the strip's right edge and top over a captioned window with four
-// caption buttons, as the probe's windows have.
+// Where the formula puts the strip's right edge over a captioned window with four caption
+// buttons, as the probe's windows have, within the caption's rows.
 bool stripStandsOver(HWND window) {
     const HWND strip = FindWindowW(L"TfmHovra", nullptr);
     RECT target{};
@@ -141,8 +175,9 @@ bool stripStandsOver(HWND window) {
         return false;
     }
     const int frame = GetSystemMetrics(SM_CYFRAME);
+    const int bar = target.top + frame;
     return placed.right == target.right - frame - 4 * GetSystemMetrics(SM_CXSIZE) - 2 &&
-           placed.top == target.top + frame;
+           placed.top >= bar && placed.bottom <= bar + GetSystemMetrics(SM_CYCAPTION);
 }
 
 // Timed in this process, so that what it measures is the clock's reaction alone.
@@ -154,9 +189,8 @@ int moveAndWait(const std::wstring& title, int x, int y, int width, int height) 
     LARGE_INTEGER frequency{}, start{}, now{};
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
+    // The window's own thread moves it and raises the event, as Windows does.
     SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    // What Windows raises for a move; Wine 8 does not, and delivers it when it is raised.
-    NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
     for (;;) {
         QueryPerformanceCounter(&now);
         const long long elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
@@ -262,6 +296,132 @@ int reportAccessible(const std::wstring& windowClass) {
     return status;
 }
 
+LRESULT CALLBACK quietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEACTIVATE) {
+        return MA_NOACTIVATE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Windows of this program that never come to the front raise the events every program's
+// windows raise while it works: moves and renames of the windows and of a child, a caret's
+// moves.
+int makeNoise(int seconds, int rate) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = quietProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    windowClass.lpszClassName = L"HovraProbeNoise";
+    RegisterClassExW(&windowClass);
+    std::vector<HWND> windows;
+    for (int i = 0; i < 2; ++i) {
+        const HWND window =
+            CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, windowClass.lpszClassName,
+                            L"Noise", WS_POPUP | WS_BORDER, 900 + 40 * i, 600, 60, 40, nullptr,
+                            nullptr, windowClass.hInstance, nullptr);
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        windows.push_back(window);
+    }
+    const HWND child = CreateWindowExW(0, L"STATIC", L"child", WS_CHILD | WS_VISIBLE, 2, 2, 20, 10,
+                                       windows.front(), nullptr, windowClass.hInstance, nullptr);
+    LARGE_INTEGER frequency{}, start{}, now{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    long long raised = 0;
+    const long long rounds = static_cast<long long>(seconds) * rate;
+    for (long long round = 0; round < rounds; ++round) {
+        for (const HWND window : windows) {
+            NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+            raised += 2;
+        }
+        NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, child, OBJID_WINDOW, CHILDID_SELF);
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, child, OBJID_WINDOW, CHILDID_SELF);
+        NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, child, OBJID_CARET, CHILDID_SELF);
+        raised += 3;
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+        // Paced to the rate: the next round waits for its own time.
+        const long long due = start.QuadPart + (round + 1) * frequency.QuadPart / rate;
+        for (QueryPerformanceCounter(&now); now.QuadPart < due; QueryPerformanceCounter(&now)) {
+            Sleep(1);
+        }
+    }
+    const HWND foreground = GetForegroundWindow();
+    for (const HWND window : windows) {
+        if (window == foreground) {
+            say("foreground taken");
+            return 1;
+        }
+        DestroyWindow(window);
+    }
+    say("raised " + std::to_string(raised));
+    return 0;
+}
+
+HWND clockWindow() {
+    return FindWindowW(L"TfmHovra", nullptr);
+}
+
+int reportReports() {
+    const HWND clock = clockWindow();
+    DWORD_PTR heard = 0;
+    if (clock == nullptr ||
+        SendMessageTimeoutW(clock, RegisterWindowMessageW(L"Hovra.WindowReportsHeard"), 0, 0,
+                            SMTO_ABORTIFHUNG, 5000, &heard) == 0) {
+        return 1;
+    }
+    say("reports " + std::to_string(heard));
+    return 0;
+}
+
+struct ProgramWindows {
+    DWORD process = 0;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK noteProgramWindow(HWND window, LPARAM found) {
+    auto* program = reinterpret_cast<ProgramWindows*>(found);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == program->process) {
+        program->windows.push_back(window);
+    }
+    return TRUE;
+}
+
+// As a log-off: every top-level window of the program is asked, then told the session ends.
+int endSession() {
+    const HWND clock = clockWindow();
+    ProgramWindows program;
+    if (clock == nullptr || GetWindowThreadProcessId(clock, &program.process) == 0) {
+        return 1;
+    }
+    EnumWindows(noteProgramWindow, reinterpret_cast<LPARAM>(&program));
+    bool agreed = true;
+    for (const HWND window : program.windows) {
+        DWORD_PTR answer = 0;
+        agreed = agreed &&
+                 SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                     SMTO_ABORTIFHUNG, 5000, &answer) != 0 &&
+                 answer != FALSE;
+    }
+    say("query " + std::to_string(program.windows.size()) + (agreed ? " YES" : " NO"));
+    if (!agreed) {
+        return 1;
+    }
+    for (const HWND window : program.windows) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
+                            &ignored);
+    }
+    say("ended");
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -295,8 +455,18 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"title-of-class" && argc == 3) {
         return reportTitleOfClass(argv[2]);
     }
+    if (command == L"noise" && argc == 4) {
+        return makeNoise(_wtoi(argv[2]), _wtoi(argv[3]));
+    }
+    if (command == L"reports" && argc == 2) {
+        return reportReports();
+    }
+    if (command == L"end-session" && argc == 2) {
+        return endSession();
+    }
     std::fputs("usage: wine_probe window TITLE X Y W H | activate TITLE | activate-class CLASS | "
-               "move TITLE X Y W H | state | client TITLE | title-of-class CLASS\n",
+               "move TITLE X Y W H | state | client TITLE | tooltip | accessible CLASS | "
+               "title-of-class CLASS | noise SECONDS RATE | reports | end-session\n",
                stderr);
     return 2;
 }
