@@ -152,6 +152,95 @@ void doubleClickRow(HWND list, int row) {
     PostMessageW(list, WM_LBUTTONUP, 0, at);
 }
 
+// Every control where the layout puts it at `dpi` (its design pixels at 96 dpi scaled, in the
+// window's client area), with its text; labels grow to hold their text, never less.
+void expectLaidOutAt(TfmSetting& dialog, int dpi) {
+    const HWND window = dialog.Handle();
+    const auto at = [dpi](int design) { return MulDiv(design, dpi, 96); };
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, at(437));
+    EXPECT_EQ(client.bottom, at(453));
+    // The groups at 0, 0 and 0, 209; the panel at 0, 412.
+    struct Place {
+        HWND control;
+        RECT rect;
+        const wchar_t* text;
+    };
+    const Place places[] = {
+        {dialog.GroupBox1->Handle(), {0, 0, 437, 209}, L"表示関連"},
+        {dialog.GroupBox2->Handle(), {0, 209, 437, 412}, L"除外リスト"},
+        {dialog.Panel1->Handle(), {0, 412, 437, 453}, nullptr},
+        {dialog.cboxMMDDDisp->Handle(), {24, 14, 144, 34}, L"日付を表示"},
+        {dialog.cboxYYYYDisp->Handle(), {141, 14, 261, 34}, L"年も表示"},
+        {dialog.cboxWeekDisp->Handle(), {24, 46, 144, 66}, L"曜日を表示"},
+        {dialog.cboxSecDisp->Handle(), {24, 80, 144, 100}, L"秒を表示"},
+        {dialog.Label3, {25, 152, 106, 164}, L"表示領域を左に"},
+        {dialog.edtZure->Handle(), {129, 148, 178, 168}, nullptr},
+        {dialog.Label4, {185, 152, 276, 164}, L"ドットずらして表示"},
+        {dialog.btnSave, {141, 420, 216, 445}, L"保存"},
+        {dialog.btnCancel, {221, 420, 296, 445}, L"キャンセル"},
+        {dialog.Label1, {8, 225, 73, 237}, L"Windowﾀｲﾄﾙ"},
+        {dialog.edtTtl, {80, 221, 289, 241}, nullptr},
+        {dialog.btnAdd, {88, 245, 132, 265}, L"追加"},
+        {dialog.btnCan, {136, 245, 180, 265}, L"ｷｬﾝｾﾙ"},
+        {dialog.btnDel, {184, 245, 228, 265}, L"削除"},
+        {dialog.lboxTitle, {2, 272, 435, 410}, nullptr},
+    };
+    for (const Place& p : places) {
+        const RECT r = placeIn(window, p.control);
+        // A control inside a group or the panel: its edges scale in its parent.
+        const HWND parent = GetParent(p.control);
+        const RECT parentDesign = parent == dialog.GroupBox2->Handle() ? RECT{0, 209, 0, 0}
+                                  : parent == dialog.Panel1->Handle()  ? RECT{0, 412, 0, 0}
+                                                                       : RECT{0, 0, 0, 0};
+        const auto edge = [&](int design, int origin) { return at(origin) + at(design - origin); };
+        const RECT expected{
+            edge(p.rect.left, parentDesign.left), edge(p.rect.top, parentDesign.top),
+            edge(p.rect.right, parentDesign.left), edge(p.rect.bottom, parentDesign.top)};
+        SCOPED_TRACE(p.text != nullptr ? utf8(p.text) : std::to_string(p.rect.left));
+        EXPECT_EQ(r.left, expected.left);
+        EXPECT_EQ(r.top, expected.top);
+        if (p.text != nullptr) {
+            EXPECT_EQ(windowText(p.control), p.text);
+        }
+        // Labels may be wider and taller than laid out, to hold their text in this system's
+        // font.
+        if (className(p.control) == L"Static") {
+            EXPECT_GE(r.right, expected.right);
+            EXPECT_GE(r.bottom, expected.bottom);
+            const SIZE text = textExtent(p.control);
+            EXPECT_GE(r.right - r.left, text.cx) << "the label's text is cut off";
+            EXPECT_GE(r.bottom - r.top, text.cy) << "the label's text is cut off";
+            continue;
+        }
+        EXPECT_EQ(r.right, expected.right);
+        // The numeric edit's height follows its font: the letter M and the margins.
+        if (className(p.control) == L"TSaNumEdit") {
+            RECT inside{};
+            GetClientRect(p.control, &inside);
+            const HDC dc = GetDC(p.control);
+            const HGDIOBJ old = SelectObject(
+                dc, reinterpret_cast<HGDIOBJ>(SendMessageW(p.control, WM_GETFONT, 0, 0)));
+            SIZE letter{};
+            GetTextExtentPoint32W(dc, L"M", 1, &letter);
+            SelectObject(dc, old);
+            ReleaseDC(p.control, dc);
+            EXPECT_EQ(inside.bottom, letter.cy + 2 * at(2));
+        } else {
+            EXPECT_EQ(r.bottom, expected.bottom);
+        }
+    }
+    EXPECT_EQ(SendMessageW(dialog.lboxTitle, LB_GETITEMHEIGHT, 0, 0), at(12));
+    // The font is 12 pixels at 1x, the numeric edit's margins 2.
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog.Label1, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    EXPECT_EQ(font.lfHeight, -at(12));
+    EXPECT_EQ(dialog.edtZure->TopMargin(), at(2));
+    EXPECT_EQ(dialog.edtZure->LeftMargin(), at(2));
+}
+
 class SettingDialogTest : public testing::Test {
 protected:
     SettingDialogTest() {
@@ -199,14 +288,16 @@ TEST_F(SettingDialogTest, OpensWithTheDefaultsLaidOutAndEnterSavesThem) {
     run(file, [&](TfmSetting& dialog) {
         HWND window = dialog.Handle();
         EXPECT_EQ(windowText(window), L"Hovra設定");
-        RECT client{};
-        GetClientRect(window, &client);
-        EXPECT_EQ(client.right, 437);
-        EXPECT_EQ(client.bottom, 453);
+        // Centred in the work area of the monitor it opened on.
         RECT frame{};
         GetWindowRect(window, &frame);
-        EXPECT_NEAR(frame.left + frame.right, GetSystemMetrics(SM_CXSCREEN), 1);
-        EXPECT_NEAR(frame.top + frame.bottom, GetSystemMetrics(SM_CYSCREEN), 1);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+        EXPECT_NEAR(frame.left + frame.right, monitor.rcWork.left + monitor.rcWork.right, 1);
+        EXPECT_NEAR(frame.top + frame.bottom, monitor.rcWork.top + monitor.rcWork.bottom, 1);
+        EXPECT_EQ(dialog.Dpi(), static_cast<int>(GetDpiForWindow(window)))
+            << "laid out at another scale than its monitor's";
         const LONG style = GetWindowLongW(window, GWL_STYLE);
         EXPECT_TRUE(style & WS_SYSMENU);
         EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
@@ -226,60 +317,7 @@ TEST_F(SettingDialogTest, OpensWithTheDefaultsLaidOutAndEnterSavesThem) {
         EXPECT_TRUE(waitFor([&] { return focusOf(window) == dialog.edtZure->Handle(); }))
             << "the shift edit does not start with the focus";
 
-        // Places in the window's client area (the groups at 0, 0 and 0, 209; the panel at
-        // 0, 412) and the texts.
-        struct Place {
-            HWND control;
-            RECT rect;
-            const wchar_t* text;
-        };
-        const Place places[] = {
-            {dialog.GroupBox1->Handle(), {0, 0, 437, 209}, L"表示関連"},
-            {dialog.GroupBox2->Handle(), {0, 209, 437, 412}, L"除外リスト"},
-            {dialog.Panel1->Handle(), {0, 412, 437, 453}, nullptr},
-            {dialog.cboxMMDDDisp->Handle(), {24, 14, 144, 34}, L"日付を表示"},
-            {dialog.cboxYYYYDisp->Handle(), {141, 14, 261, 34}, L"年も表示"},
-            {dialog.cboxWeekDisp->Handle(), {24, 46, 144, 66}, L"曜日を表示"},
-            {dialog.cboxSecDisp->Handle(), {24, 80, 144, 100}, L"秒を表示"},
-            {dialog.Label3, {25, 152, 106, 164}, L"表示領域を左に"},
-            {dialog.edtZure->Handle(), {129, 148, 178, 168}, nullptr},
-            {dialog.Label4, {185, 152, 276, 164}, L"ドットずらして表示"},
-            {dialog.btnSave, {141, 420, 216, 445}, L"保存"},
-            {dialog.btnCancel, {221, 420, 296, 445}, L"キャンセル"},
-            {dialog.Label1, {8, 225, 73, 237}, L"Windowﾀｲﾄﾙ"},
-            {dialog.edtTtl, {80, 221, 289, 241}, nullptr},
-            {dialog.btnAdd, {88, 245, 132, 265}, L"追加"},
-            {dialog.btnCan, {136, 245, 180, 265}, L"ｷｬﾝｾﾙ"},
-            {dialog.btnDel, {184, 245, 228, 265}, L"削除"},
-            {dialog.lboxTitle, {2, 272, 435, 410}, nullptr},
-        };
-        for (const Place& p : places) {
-            const RECT r = placeIn(window, p.control);
-            SCOPED_TRACE(p.text != nullptr ? utf8(p.text) : std::to_string(p.rect.left));
-            EXPECT_EQ(r.left, p.rect.left);
-            EXPECT_EQ(r.top, p.rect.top);
-            // Labels may be wider and taller than laid out, to hold their text in this
-            // system's font.
-            if (className(p.control) == L"Static") {
-                EXPECT_GE(r.right, p.rect.right);
-                EXPECT_GE(r.bottom, p.rect.bottom);
-                const SIZE text = textExtent(p.control);
-                EXPECT_GE(r.right - r.left, text.cx) << "the label's text is cut off";
-                EXPECT_GE(r.bottom - r.top, text.cy) << "the label's text is cut off";
-                continue;
-            }
-            EXPECT_EQ(r.right, p.rect.right);
-            // The numeric edit's height follows its font (20 with the Windows Gothic).
-            if (className(p.control) == L"TSaNumEdit") {
-                EXPECT_GE(r.bottom, p.rect.bottom);
-            } else {
-                EXPECT_EQ(r.bottom, p.rect.bottom);
-            }
-            if (p.text != nullptr) {
-                EXPECT_EQ(windowText(p.control), p.text);
-            }
-        }
-        EXPECT_EQ(SendMessageW(dialog.lboxTitle, LB_GETITEMHEIGHT, 0, 0), 12);
+        expectLaidOutAt(dialog, dialog.Dpi());
 
         // Tab order: the shift edit, the four boxes, the buttons, the title edit, the list.
         HWND order[] = {dialog.cboxMMDDDisp->Handle(),
@@ -438,6 +476,38 @@ TEST_F(SettingDialogTest, TheTitleEditorAddsChangesAndDeletesTheSelectedEntry) {
     EXPECT_EQ(saved.readString(u"RmvList", u"RMV0004", u"?"), u"");
     EXPECT_EQ(saved.readString(u"RmvList", u"RMV0005", u"?"), u"added");
     EXPECT_EQ(saved.readString(u"Kept", u"Unknown", u""), u"value");
+}
+
+// Moved to a monitor of another scale, the dialog is laid out again there: every control, the
+// font, the list's rows and the numeric edit's margins, nothing cut off; the window takes the
+// place the system suggests with its layout's size.
+TEST_F(SettingDialogTest, IsLaidOutAgainAtEachNewScaleWithNothingCutOff) {
+    run(file, [&](TfmSetting& dialog) {
+        for (const int dpi : {192, 120, 144, 96}) {
+            SCOPED_TRACE(dpi);
+            RECT suggested{30 + dpi, 20, 30 + dpi + 500, 20 + 400};
+            SendMessageW(dialog.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                         reinterpret_cast<LPARAM>(&suggested));
+            EXPECT_EQ(dialog.Dpi(), dpi);
+            RECT frame{};
+            GetWindowRect(dialog.Handle(), &frame);
+            EXPECT_EQ(frame.left, suggested.left);
+            EXPECT_EQ(frame.top, suggested.top);
+            expectLaidOutAt(dialog, dpi);
+            if (dpi == 192) {
+                RECT whole{};
+                GetWindowRect(dialog.Handle(), &whole);
+                Bitmap24 shot(whole.right - whole.left, whole.bottom - whole.top);
+                waitFor([&] {
+                    HDC windowDc = GetWindowDC(dialog.Handle());
+                    BitBlt(shot.Dc(), 0, 0, shot.Width(), shot.Height(), windowDc, 0, 0, SRCCOPY);
+                    ReleaseDC(dialog.Handle(), windowDc);
+                    return shot.Pixel(shot.Width() / 2, shot.Height() - 10) != RGB(0, 0, 0);
+                });
+                EXPECT_TRUE(shot.SaveBmp(L"setting-dialog-dpi-192.bmp"));
+            }
+        }
+    });
 }
 
 TEST_F(SettingDialogTest, EscDoesNothingAndTheCloseBoxWritesNothing) {

@@ -91,6 +91,7 @@ bool TModalDialog::CreateDialogWindow(const wchar_t* className, std::wstring_vie
     if (Handle() == nullptr) {
         return false;
     }
+    FitClientArea();
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FSmallIcon));
     return true;
@@ -153,7 +154,24 @@ void TModalDialog::ApplyDpi(int dpi, const RECT* suggested) {
                                              : WindowRectFor(now.left, now.top);
     SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClientArea();
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// The frame the system draws may be of another scale than the one asked for (Wine keeps the
+// primary's): the window is sized again until its client area is its layout's.
+void TModalDialog::FitClientArea() {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const int dx = Scaled(FClientWidth) - client.right;
+    const int dy = Scaled(FClientHeight) - client.bottom;
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    RECT frame{};
+    GetWindowRect(Handle(), &frame);
+    SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left + dx,
+                 frame.bottom - frame.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TModalDialog::ShowOver(HWND owner) {

@@ -67,6 +67,7 @@ private:
     void MakeFontAndIcons();
     void PlaceAtScale(const Placement& placement) const;
     RECT WindowRectFor(int left, int top) const;
+    void FitClientArea();
 
     HWND FOwner = nullptr;
     HFONT FFont = nullptr;
