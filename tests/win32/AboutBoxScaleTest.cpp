@@ -71,8 +71,8 @@ void expectLaidOutAt(HWND box, int dpi) {
     const auto at = [dpi](int design) { return MulDiv(design, dpi, 96); };
     RECT client{};
     GetClientRect(box, &client);
-    EXPECT_EQ(client.right, at(TAboutBox::ClientWidth));
-    EXPECT_EQ(client.bottom, at(TAboutBox::ClientHeight));
+    EXPECT_EQ(client.right, at(294));
+    EXPECT_EQ(client.bottom, at(189));
 
     const Found icon = find(box, L"Static", nullptr, SS_ICON);
     ASSERT_NE(icon.window, nullptr) << "no icon";
