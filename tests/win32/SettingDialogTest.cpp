@@ -346,7 +346,9 @@ TEST_F(SettingDialogTest, OpensWithTheDefaultsLaidOutAndEnterSavesThem) {
             ReleaseDC(window, windowDc);
             return shot.Pixel(shot.Width() / 2, shot.Height() - 10) != RGB(0, 0, 0);
         });
-        EXPECT_TRUE(shot.SaveBmp(L"setting-dialog.bmp"));
+        EXPECT_TRUE(shot.SaveBmp(dialog.Dpi() == 96 ? std::wstring(L"setting-dialog.bmp")
+                                                    : L"setting-dialog-" +
+                                                          std::to_wstring(dialog.Dpi()) + L".bmp"));
 
         // Enter in the title edit is the default button's: the settings are saved, the typed
         // title is not added.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -30,12 +31,25 @@ protected:
     WineClockTest() { program.writeFile("INI/Hovra.INI", ShiftJisSettings); }
 };
 
-TEST_F(WineClockTest, StandsInTheTitleBarAtTheFormulasPlaceShowingNow) {
-    const ProbeWindow editor = openWindow("Editor - Wine e2e", 120, 90, 640, 360);
+// The checks that cost little run at every scale, the others at 100 % and 200 %; those that do
+// not depend on the scale run once.
+class WineStripTest : public WineClockTest {};
+INSTANTIATE_TEST_SUITE_P(EveryScale, WineStripTest, FourScales, scaleName);
+INSTANTIATE_TEST_SUITE_P(TwoScales, WineClockTest, TwoScales, scaleName);
+class WineClockOnceTest : public WineClockTest {};
+INSTANTIATE_TEST_SUITE_P(OneScale, WineClockOnceTest, OneScale, scaleName);
+
+// At each scale the glyphs are read in cells of the scale's factor (12 x 18 at 2x) and the
+// strip stands where the formula puts it with the metrics Windows reports at that scale.
+TEST_P(WineStripTest, StandsInTheTitleBarAtTheFormulasPlaceShowingNow) {
+    const ProbeWindow editor = openWindow("Editor - Wine e2e", at(120), at(90), at(640), at(360));
     // The metrics Wine reports, which the formula is fed with.
-    EXPECT_EQ(editor.frameY, 4);
-    EXPECT_EQ(editor.captionY, 19);
-    EXPECT_EQ(editor.buttonX, 18);
+    EXPECT_EQ(editor.dpi, dpi());
+    if (dpi() == 96) {
+        EXPECT_EQ(editor.frameY, 4);
+        EXPECT_EQ(editor.captionY, 19);
+        EXPECT_EQ(editor.buttonX, 18);
+    }
     auto clock = startClock();
 
     const std::time_t before = std::time(nullptr);
@@ -51,6 +65,11 @@ TEST_F(WineClockTest, StandsInTheTitleBarAtTheFormulasPlaceShowingNow) {
     }
     EXPECT_TRUE(now) << TextCodec::toUtf8(reading->caption) << " at "
                      << TextCodec::toUtf8(captionAt(ShownParts{}, after));
+    EXPECT_EQ(reading->text.height, 9 * glyphFactor()) << "not read in cells of the factor";
+    // The title bar as it shows, for the pictures of the strip at each scale.
+    keepPicture(WindowRect{editor.rect.right - at(330), editor.rect.top, editor.rect.right,
+                           editor.rect.top + 2 * editor.frameY + editor.captionY},
+                "wine-title-bar-" + scaleName());
     // The clock window's caption: the name and the version with no blank between them.
     EXPECT_EQ(titleOfClass("TfmHovra"), "Hovra0.02");
     EXPECT_TRUE(clock->running());
@@ -58,7 +77,7 @@ TEST_F(WineClockTest, StandsInTheTitleBarAtTheFormulasPlaceShowingNow) {
 
 // The settings are the ones beside hovra.exe, whatever folder it is started from: here one that
 // holds settings of its own, which must be neither read nor added to.
-TEST_F(WineClockTest, ReadsTheSettingsBesideTheProgramWhenStartedFromAnotherFolder) {
+TEST_P(WineClockOnceTest, ReadsTheSettingsBesideTheProgramWhenStartedFromAnotherFolder) {
     program.writeFile("INI/Hovra.INI", "[Display]\r\nYYYY=1\r\nSec=0\r\n");
     const std::filesystem::path elsewhere = desktop.privateFolder() / "elsewhere";
     std::filesystem::create_directories(elsewhere / "INI");
@@ -88,17 +107,17 @@ TEST_F(WineClockTest, ReadsTheSettingsBesideTheProgramWhenStartedFromAnotherFold
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), decoy);
 }
 
-TEST_F(WineClockTest, HidesOverExcludedTitlesAndItsOwnWindowAndFollowsTheFocus) {
-    const ProbeWindow first = openWindow("First window", 60, 60, 560, 300);
+TEST_P(WineClockTest, HidesOverExcludedTitlesAndItsOwnWindowAndFollowsTheFocus) {
+    const ProbeWindow first = openWindow("First window", at(60), at(60), at(560), at(300));
     auto clock = startClock();
     ASSERT_TRUE(stripOver(first, 60s)) << clock->output();
 
     // A Japanese title holding an entry of the Shift-JIS file.
-    const ProbeWindow excluded = openWindow("メモ帳 - 無題", 200, 200, 600, 300);
+    const ProbeWindow excluded = openWindow("メモ帳 - 無題", at(200), at(200), at(600), at(300));
     EXPECT_TRUE(staysHidden()) << "shown over an excluded title";
 
     // The focus goes to another window: the strip follows it there.
-    const ProbeWindow second = openWindow("Second window", 300, 330, 500, 260);
+    const ProbeWindow second = openWindow("Second window", at(300), at(330), at(500), at(260));
     EXPECT_TRUE(stripOver(second));
     ASSERT_TRUE(activate("First window"));
     EXPECT_TRUE(stripOver(first)) << "did not follow the focus back";
@@ -117,8 +136,8 @@ TEST_F(WineClockTest, HidesOverExcludedTitlesAndItsOwnWindowAndFollowsTheFocus) 
 // Each move is followed well inside the second a tick would take: the strip follows the
 // system's window events, not the ticks. (Wine 8 raises no such event for a move itself;
 // the probe raises the one Windows raises.)
-TEST_F(WineClockTest, FollowsMovesAndResizesBetweenTicks) {
-    const ProbeWindow editor = openWindow("Follow test", 100, 100, 600, 300);
+TEST_P(WineClockTest, FollowsMovesAndResizesBetweenTicks) {
+    const ProbeWindow editor = openWindow("Follow test", at(100), at(100), at(600), at(300));
     auto clock = startClock();
     ASSERT_TRUE(stripOver(editor, 60s)) << clock->output();
     const int places[][4] = {{180, 140, 600, 300},
@@ -128,7 +147,7 @@ TEST_F(WineClockTest, FollowsMovesAndResizesBetweenTicks) {
                              {60, 80, 640, 300}};
     for (const auto& place : places) {
         const std::optional<int> followed =
-            moveWindow("Follow test", place[0], place[1], place[2], place[3]);
+            moveWindow("Follow test", at(place[0]), at(place[1]), at(place[2]), at(place[3]));
         ASSERT_TRUE(followed) << "not followed to " << place[0] << "," << place[1];
         EXPECT_LT(*followed, 500) << "followed only after " << *followed << " ms";
     }
@@ -136,8 +155,8 @@ TEST_F(WineClockTest, FollowsMovesAndResizesBetweenTicks) {
     EXPECT_TRUE(clock->running());
 }
 
-TEST_F(WineClockTest, RightClickOpensTheMenuAndADoubleClickEndsWithStatusZero) {
-    const ProbeWindow editor = openWindow("Menu test", 100, 100, 640, 320);
+TEST_P(WineClockTest, RightClickOpensTheMenuAndADoubleClickEndsWithStatusZero) {
+    const ProbeWindow editor = openWindow("Menu test", at(100), at(100), at(640), at(320));
     auto clock = startClock();
     const auto strip = stripOver(editor, 60s);
     ASSERT_TRUE(strip) << clock->output();
@@ -149,6 +168,18 @@ TEST_F(WineClockTest, RightClickOpensTheMenuAndADoubleClickEndsWithStatusZero) {
     desktop.click(x, y, 3);
     ASSERT_TRUE(waitUntil(5s, [&] { return state().menus == 1; })) << "no menu opened";
     keepScreenshot();
+    // The menu at the scale: its three items in the system's menu font at that scale.
+    const DesktopState opened = state();
+    ASSERT_EQ(opened.menuRects.size(), 1u);
+    const WindowRect menu = opened.menuRects.front();
+    std::printf("menu at %s: %d x %d\n", scaleName().c_str(), menu.right - menu.left,
+                menu.bottom - menu.top);
+    // Wine's menu: 126 x 54 at 100 %, 218 x 87 at 200 % (the text doubles, its padding not).
+    EXPECT_GE(menu.bottom - menu.top, at(3 * 14)) << "the menu is not drawn at the scale";
+    EXPECT_GE(menu.right - menu.left, at(100)) << "the menu is not drawn at the scale";
+    keepPicture(
+        WindowRect{menu.left - at(8), menu.top - at(8), menu.right + at(8), menu.bottom + at(8)},
+        "wine-menu-" + scaleName());
     key("Escape");
     ASSERT_TRUE(waitUntil(5s, [&] { return state().menus == 0; })) << "the menu stayed open";
 
@@ -161,7 +192,7 @@ TEST_F(WineClockTest, RightClickOpensTheMenuAndADoubleClickEndsWithStatusZero) {
     EXPECT_TRUE(staysHidden());
 }
 
-TEST_F(WineClockTest, ASecondStartEndsAtOnceWithStatusZero) {
+TEST_P(WineClockOnceTest, ASecondStartEndsAtOnceWithStatusZero) {
     const ProbeWindow editor = openWindow("Second start", 100, 100, 640, 320);
     auto first = startClock();
     ASSERT_TRUE(stripOver(editor, 60s)) << first->output();
@@ -176,6 +207,38 @@ TEST_F(WineClockTest, ASecondStartEndsAtOnceWithStatusZero) {
     auto third = startClock();
     EXPECT_TRUE(stripOver(editor, 20s));
     EXPECT_TRUE(third->running());
+}
+
+// Other programs' windows raise location and name events all the time (carets, tooltips, child
+// windows, moves of windows in the background): the clock hears only the foreground window's
+// program, so a hundred events a second from another program for ten seconds wake it not once.
+// The count of what its watch took in goes up by just what a move of the foreground window
+// brings, with the noise as without it.
+TEST_P(WineClockOnceTest, OtherProgramsWindowEventsNeverWakeTheClock) {
+    const ProbeWindow editor = openWindow("Quiet - Wine e2e", 120, 90, 640, 360);
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(editor, 60s)) << clock->output();
+    const std::optional<std::uint64_t> atRest = reportsHeard();
+    ASSERT_TRUE(atRest) << "the clock does not tell what it heard";
+
+    const std::optional<long long> raised = raiseForeignEvents(10, 100);
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(*raised, 10 * 100 * 7);
+    // A move of the foreground window after the noise: its event comes after every one the noise
+    // raised, so once the strip has followed it, all of them have been delivered or dropped.
+    ASSERT_TRUE(moveWindow("Quiet - Wine e2e", 140, 100, 640, 360));
+    const std::optional<std::uint64_t> afterNoise = reportsHeard();
+    ASSERT_TRUE(moveWindow("Quiet - Wine e2e", 120, 90, 640, 360));
+    const std::optional<std::uint64_t> afterQuiet = reportsHeard();
+    ASSERT_TRUE(afterNoise && afterQuiet);
+    const std::uint64_t moveAlone = *afterQuiet - *afterNoise;
+    EXPECT_GE(moveAlone, 1u) << "a move of the foreground window was not heard";
+    EXPECT_EQ(*afterNoise - *atRest, moveAlone)
+        << "the other program's " << *raised << " events woke the clock";
+    std::printf("window events taken in: %llu with the noise and a move, %llu for a move alone\n",
+                static_cast<unsigned long long>(*afterNoise - *atRest),
+                static_cast<unsigned long long>(moveAlone));
+    EXPECT_TRUE(clock->running());
 }
 
 } // namespace

@@ -48,9 +48,11 @@ std::string fullDate(std::time_t when) {
 
 constexpr long RoleStaticText = 41; // ROLE_SYSTEM_STATICTEXT
 
+// The details do not depend on the display scale: at 100 % once.
 class WineDetailsTest : public WineSession {};
+INSTANTIATE_TEST_SUITE_P(OneScale, WineDetailsTest, OneScale, scaleName);
 
-TEST_F(WineDetailsTest, AScreenReaderGetsWhatTheStripShowsAsStaticText) {
+TEST_P(WineDetailsTest, AScreenReaderGetsWhatTheStripShowsAsStaticText) {
     const ProbeWindow editor = openWindow("Editor - Wine e2e", 120, 90, 640, 360);
     auto clock = startClock();
     ASSERT_TRUE(stripOver(editor, 60s)) << clock->output();
@@ -69,7 +71,7 @@ TEST_F(WineDetailsTest, AScreenReaderGetsWhatTheStripShowsAsStaticText) {
     EXPECT_EQ(titleOfClass("TfmHovra"), "Hovra0.02");
 }
 
-TEST_F(WineDetailsTest, ARestOnTheStripShowsTheDetailsUntilTheMouseLeaves) {
+TEST_P(WineDetailsTest, ARestOnTheStripShowsTheDetailsUntilTheMouseLeaves) {
     program.writeFile("INI/Hovra.INI", "[Zones]\r\n"
                                        "ニューヨーク=America/New_York\r\n"
                                        "ベルリン=Europe/Berlin\r\n"

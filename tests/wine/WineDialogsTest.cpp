@@ -59,10 +59,22 @@ protected:
         std::ifstream in(program.folder() / "INI" / "Hovra.INI", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+
+    // Keeps the window titled `title` as the screen shows it, its frame included.
+    void keepWindowPicture(const std::string& title, const std::string& name) {
+        if (const std::optional<WindowRect> window = windowArea(title)) {
+            keepPicture(*window, name + "-" + scaleName());
+        }
+    }
 };
 
-TEST_F(WineDialogsTest, SettingsChosenInTheDialogShowOnTheStripAndReachTheFileInShiftJis) {
-    const ProbeWindow editor = openWindow("Settings - Wine e2e", 120, 90, 640, 360);
+INSTANTIATE_TEST_SUITE_P(TwoScales, WineDialogsTest, TwoScales, scaleName);
+// The session's end and a close from outside, which do not depend on the scale.
+class WineSessionEndTest : public WineDialogsTest {};
+INSTANTIATE_TEST_SUITE_P(OneScale, WineSessionEndTest, OneScale, scaleName);
+
+TEST_P(WineDialogsTest, SettingsChosenInTheDialogShowOnTheStripAndReachTheFileInShiftJis) {
+    const ProbeWindow editor = openWindow("Settings - Wine e2e", at(120), at(90), at(640), at(360));
     const SyncLog syncs(program.folder() / "syncs.txt");
     auto clock = startClock(syncs.environment());
     const auto strip = stripOver(editor, 60s);
@@ -72,14 +84,16 @@ TEST_F(WineDialogsTest, SettingsChosenInTheDialogShowOnTheStripAndReachTheFileIn
     const std::optional<WindowRect> dialog = waitForWindow(SettingTitle);
     ASSERT_TRUE(dialog) << "no settings dialog; output: " << clock->output();
     EXPECT_TRUE(staysHidden()) << "the strip shows while the dialog is open";
-    EXPECT_EQ(dialog->right - dialog->left, 437);
-    EXPECT_EQ(dialog->bottom - dialog->top, 453);
+    // The layout at the scale: 437 x 453 at 1x, its controls where the clicks below find them.
+    EXPECT_EQ(dialog->right - dialog->left, at(437));
+    EXPECT_EQ(dialog->bottom - dialog->top, at(453));
 
     // Tick "年も表示" and untick "秒を表示" (their boxes at 141, 14 and 24, 80), then "保存".
-    clickAt(*dialog, 141 + 6, 14 + 10);
-    clickAt(*dialog, 24 + 6, 80 + 10);
+    clickAt(*dialog, at(141) + at(6), at(14) + at(10));
+    clickAt(*dialog, at(24) + at(6), at(80) + at(10));
     keepScreenshot();
-    clickAt(*dialog, 141 + 37, 412 + 8 + 12);
+    keepWindowPicture(SettingTitle, "wine-settings-dialog");
+    clickAt(*dialog, at(141) + at(37), at(412) + at(8 + 12));
     ASSERT_FALSE(waitForWindow(SettingTitle, false)) << "the dialog did not close";
 
     // The strip comes back with the year and without the seconds.
@@ -117,28 +131,78 @@ TEST_F(WineDialogsTest, SettingsChosenInTheDialogShowOnTheStripAndReachTheFileIn
     EXPECT_TRUE(clock->running());
 }
 
-TEST_F(WineDialogsTest, TheAboutBoxOpensWhileTheClockKeepsTickingThenCloses) {
-    const ProbeWindow editor = openWindow("About - Wine e2e", 120, 90, 640, 360);
+TEST_P(WineDialogsTest, TheAboutBoxOpensWhileTheClockKeepsTickingThenCloses) {
+    const ProbeWindow editor = openWindow("About - Wine e2e", at(120), at(90), at(640), at(360));
     auto clock = startClock();
     const auto strip = stripOver(editor, 60s);
     ASSERT_TRUE(strip) << clock->output();
 
     chooseFromMenu(*strip, "v");
-    ASSERT_TRUE(waitForWindow(AboutTitle)) << "no About box; output: " << clock->output();
-    // The strip goes on ticking while the box is up: its seconds change.
-    const auto first = waitForStrip(10s, [](const StripReading&) { return true; });
+    const std::optional<WindowRect> box = waitForWindow(AboutTitle);
+    ASSERT_TRUE(box) << "no About box; output: " << clock->output();
+    EXPECT_EQ(box->right - box->left, at(294));
+    EXPECT_EQ(box->bottom - box->top, at(189));
+    // The strip goes on ticking while the box is up: its seconds change. It is read right of the
+    // box's own icon in its caption, whose cyan figures (32 pixels at 2x) come first on the
+    // screen otherwise.
+    const std::optional<WindowRect> frame = windowArea(AboutTitle);
+    ASSERT_TRUE(frame);
+    const WindowRect caption{frame->left + at(48), frame->top, frame->right, frame->top + at(40)};
+    const auto first = waitForStrip(
+        10s, [](const StripReading&) { return true; }, caption);
     keepScreenshot();
     ASSERT_TRUE(first) << "no strip while the About box is up";
-    const auto later =
-        waitForStrip(5s, [&](const StripReading& r) { return r.caption != first->caption; });
+    const auto later = waitForStrip(
+        5s, [&](const StripReading& r) { return r.caption != first->caption; }, caption);
     keepScreenshot();
     EXPECT_TRUE(later) << "the clock stood still: " << TextCodec::toUtf8(first->caption);
     EXPECT_TRUE(waitForWindow(AboutTitle)) << "the About box closed by itself";
+    keepWindowPicture(AboutTitle, "wine-about-box");
 
     // Enter presses its OK button.
     key("Return");
     EXPECT_FALSE(waitForWindow(AboutTitle, false)) << "the About box did not close";
     EXPECT_TRUE(clock->running());
+}
+
+// A log-off: the system asks every window of the program whether the session may end, then
+// says it ends. The clock agrees at once and ends with status 0, its mutex free for the next
+// start; the settings dialog open meanwhile drops what it was not told to save.
+TEST_P(WineSessionEndTest, ALogOffEndsTheClockAtOnceAndDropsTheOpenDialogsEdits) {
+    const ProbeWindow editor = openWindow("Log-off - Wine e2e", 120, 90, 640, 360);
+    for (const bool dialogOpen : {false, true}) {
+        SCOPED_TRACE(dialogOpen ? "with the settings dialog open" : "with the strip shown");
+        auto clock = startClock();
+        const auto strip = stripOver(editor, 60s);
+        ASSERT_TRUE(strip) << clock->output();
+        if (dialogOpen) {
+            chooseFromMenu(*strip, "s");
+            const std::optional<WindowRect> dialog = waitForWindow(SettingTitle);
+            ASSERT_TRUE(dialog) << "no settings dialog";
+            // An edit not saved: "秒を表示" unticked.
+            clickAt(*dialog, 24 + 6, 80 + 10);
+            keepScreenshot();
+        }
+        EXPECT_TRUE(endSession());
+        EXPECT_EQ(clock->waitForExit(10s), 0) << clock->output();
+        EXPECT_FALSE(waitForWindow(SettingTitle, false)) << "the dialog stayed";
+        EXPECT_EQ(settingsBytes(), ShiftJisSettings) << "the settings file changed";
+    }
+    // The mutex went with the program: a new start runs.
+    auto again = startClock();
+    EXPECT_TRUE(stripOver(editor, 20s)) << again->output();
+    EXPECT_TRUE(again->running());
+}
+
+// Asked to close from outside (taskkill without /f, which asks each of its windows), the clock
+// ends with status 0.
+TEST_P(WineSessionEndTest, ACloseFromOutsideEndsWithStatusZero) {
+    const ProbeWindow editor = openWindow("Close - Wine e2e", 120, 90, 640, 360);
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(editor, 60s)) << clock->output();
+    EXPECT_EQ(runInPrefix({"taskkill", "/im", "hovra.exe"}), 0);
+    EXPECT_EQ(clock->waitForExit(10s), 0) << clock->output();
+    EXPECT_TRUE(staysHidden());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Polling.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -29,11 +30,38 @@ fs::path WineSession::windowsBuild() {
     return HOVRA_WINDOWS_BUILD_DIR;
 }
 
+namespace {
+
+std::int32_t scaled(std::int32_t design, int dpi) {
+    return (design * dpi + 48) / 96;
+}
+
+std::int32_t glyphFactorAt(int dpi) {
+    return dpi >= 192 ? 2 : 1;
+}
+
+} // namespace
+
 WineSession::WineSession()
-    : desktop(VirtualDesktop::Options{.width = 1280, .height = 800, .windowManager = false}),
-      program(required(windowsBuild() / "hovra.exe")), screen(desktop, StripDecoder::builtinFont()),
-      prefix(windowsBuild() / "wineprefix-e2e") {
+    : desktop(VirtualDesktop::Options{.width = scaled(1280, GetParam()),
+                                      .height = scaled(800, GetParam()),
+                                      .windowManager = false}),
+      program(required(windowsBuild() / "hovra.exe")),
+      screen(desktop, StripDecoder::builtinFont(glyphFactorAt(GetParam()))),
+      prefix(windowsBuild() / ("wineprefix-e2e-" + std::to_string(GetParam()))), FDpi(GetParam()) {
     required(windowsBuild() / "tests" / "wine" / "wine_probe.exe");
+}
+
+std::int32_t WineSession::at(std::int32_t design) const {
+    return scaled(design, FDpi);
+}
+
+std::int32_t WineSession::glyphFactor() const {
+    return glyphFactorAt(FDpi);
+}
+
+std::string WineSession::scaleName() const {
+    return std::to_string(FDpi) + "dpi";
 }
 
 WineSession::~WineSession() {
@@ -52,7 +80,9 @@ std::unique_ptr<ChildProcess> WineSession::runWine(std::vector<std::string> argu
     spec.argv = {HOVRA_WINE_RUN, prefix.string()};
     spec.argv.insert(spec.argv.end(), arguments.begin(), arguments.end());
     spec.setEnv = desktop.programEnvironment();
-    spec.setEnv.push_back("HOVRA_WINE_DESKTOP=1024x700");
+    spec.setEnv.push_back("HOVRA_WINE_DESKTOP=" + std::to_string(at(1024)) + "x" +
+                          std::to_string(at(700)));
+    spec.setEnv.push_back("HOVRA_WINE_DPI=" + std::to_string(FDpi));
     spec.setEnv.insert(spec.setEnv.end(), setEnv.begin(), setEnv.end());
     spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"};
     spec.workingFolder = workingFolder.empty() ? program.folder() : workingFolder;
@@ -152,6 +182,12 @@ WineSession::DesktopState WineSession::state() {
             }
         } else if (line.rfind("menus ", 0) == 0) {
             found.menus = std::stoi(line.substr(6));
+        } else if (line.rfind("menu ", 0) == 0) {
+            std::istringstream rect(line.substr(5));
+            WindowRect menu;
+            if (rect >> menu.left >> menu.top >> menu.right >> menu.bottom) {
+                found.menuRects.push_back(menu);
+            }
         }
     }
     return found;
@@ -167,6 +203,22 @@ std::optional<WindowRect> WineSession::clientArea(const std::string& title) {
     WindowRect rect;
     while (words >> word) {
         if (word == "client" && words >> rect.left >> rect.top >> rect.right >> rect.bottom) {
+            return rect;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<WindowRect> WineSession::windowArea(const std::string& title) {
+    std::string output;
+    if (probe({"client", title}, &output) != 0) {
+        return std::nullopt;
+    }
+    std::istringstream words(output);
+    std::string word;
+    WindowRect rect;
+    while (words >> word) {
+        if (word == "window" && words >> rect.left >> rect.top >> rect.right >> rect.bottom) {
             return rect;
         }
     }
@@ -221,6 +273,48 @@ WineSession::accessibleObject(const std::string& windowClass) {
     return std::pair<long, std::string>{std::stol(line->substr(0, blank)), line->substr(blank + 1)};
 }
 
+std::optional<std::uint64_t> WineSession::reportsHeard() {
+    std::string output;
+    if (probe({"reports"}, &output) != 0) {
+        return std::nullopt;
+    }
+    std::istringstream words(output);
+    std::string word;
+    std::uint64_t heard = 0;
+    if (words >> word >> heard && word == "reports") {
+        return heard;
+    }
+    return std::nullopt;
+}
+
+std::optional<long long> WineSession::raiseForeignEvents(int seconds, int rate) {
+    std::string output;
+    if (probe({"noise", std::to_string(seconds), std::to_string(rate)}, &output) != 0) {
+        ADD_FAILURE() << "the probe's noise failed: " << output;
+        return std::nullopt;
+    }
+    std::istringstream words(output);
+    std::string word;
+    long long raised = 0;
+    if (words >> word >> raised && word == "raised") {
+        return raised;
+    }
+    return std::nullopt;
+}
+
+bool WineSession::endSession() {
+    std::string output;
+    const std::optional<int> status = probe({"end-session"}, &output);
+    EXPECT_NE(output.find("YES"), std::string::npos) << output;
+    EXPECT_NE(output.find("ended"), std::string::npos) << output;
+    return status == 0;
+}
+
+std::optional<int> WineSession::runInPrefix(std::vector<std::string> arguments) {
+    auto process = runWine(std::move(arguments));
+    return process->waitForExit(ProbeAnswer);
+}
+
 std::unique_ptr<ChildProcess> WineSession::startClock(std::vector<std::string> setEnv,
                                                       const std::filesystem::path& workingFolder) {
     return runWine({program.program().string()}, std::move(setEnv), workingFolder);
@@ -245,11 +339,14 @@ std::u16string WineSession::captionAt(const ShownParts& parts, std::time_t when)
     return expectedCaption(parts, when, "A");
 }
 
-ScreenRect WineSession::formulaField(const ProbeWindow& window, std::u16string_view caption) {
-    const std::int32_t width = 6 * static_cast<std::int32_t>(caption.size()) + 8;
+ScreenRect WineSession::formulaField(const ProbeWindow& window, std::u16string_view caption) const {
+    const std::int32_t f = glyphFactor();
+    const std::int32_t width = (6 * static_cast<std::int32_t>(caption.size()) + 8) * f;
     const std::int32_t left = window.rect.right - width - window.frameY - 4 * window.buttonX - 2;
-    const std::int32_t top = window.rect.top + window.frameY;
-    return ScreenRect{left + 1, top + 1, width - 2, window.captionY - 1 - 2};
+    const std::int32_t rule = window.captionY - 1;
+    const std::int32_t height = window.captionY <= 24 * f ? rule : std::min(rule, (9 + 9) * f);
+    const std::int32_t top = window.rect.top + window.frameY + (rule - height) / 2;
+    return ScreenRect{left + f, top + f, width - 2 * f, height - 2 * f};
 }
 
 void WineSession::key(const std::string& name) {
@@ -262,7 +359,47 @@ void WineSession::key(const std::string& name) {
 
 void WineSession::keepScreenshot() {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const auto file = screen.saveScreenshot("wine-" + std::string(test->name()) + "-" +
-                                            std::to_string(++FScreenshots));
+    std::string name = test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    const auto file = screen.saveScreenshot("wine-" + name + "-" + std::to_string(++FScreenshots));
     std::printf("screenshot: %s\n", file.c_str());
+}
+
+namespace {
+
+RgbImage cropped(const RgbImage& whole, const WindowRect& rect) {
+    const std::int32_t left = std::max(rect.left, 0);
+    const std::int32_t top = std::max(rect.top, 0);
+    const std::int32_t right = std::min(rect.right, whole.width);
+    const std::int32_t bottom = std::min(rect.bottom, whole.height);
+    RgbImage picture(std::max(right - left, 0), std::max(bottom - top, 0));
+    for (std::int32_t y = 0; y < picture.height; ++y) {
+        for (std::int32_t x = 0; x < picture.width; ++x) {
+            picture.at(x, y) = whole.at(left + x, top + y);
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+std::optional<StripReading> WineSession::readStripIn(const WindowRect& area) {
+    std::optional<StripReading> reading =
+        StripDecoder::builtinFont(glyphFactor()).find(cropped(screen.grab(), area));
+    if (reading) {
+        const std::int32_t dx = std::max(area.left, 0);
+        const std::int32_t dy = std::max(area.top, 0);
+        reading->field.x += dx;
+        reading->field.y += dy;
+        reading->text.x += dx;
+        reading->text.y += dy;
+    }
+    return reading;
+}
+
+void WineSession::keepPicture(const WindowRect& rect, const std::string& name) {
+    const RgbImage picture = cropped(screen.grab(), rect);
+    const auto file = ScreenReader::screenshotFolder() / (name + ".png");
+    ScreenReader::savePng(picture, file);
+    std::printf("picture: %s\n", file.c_str());
 }

@@ -22,7 +22,11 @@
 // desktop at its top left (so Windows' screen coordinates are the screen's), hovra.exe copied
 // into a temporary folder, test windows made by wine_probe.exe, and the screen read back with
 // the built-in glyph table. The Wine processes of the test's prefix end with the session.
-class WineSession : public testing::Test {
+//
+// The parameter is the display scale in dots per inch (96 is 100 %, 192 is 200 %): Wine draws
+// the whole prefix at it (each scale has a prefix of its own), and the screen and the desktop
+// are as much larger, so that the dialogs fit at that scale.
+class WineSession : public testing::TestWithParam<int> {
 protected:
     // A test window of wine_probe: its process, its rectangle and the metrics Windows reports.
     struct ProbeWindow {
@@ -38,7 +42,19 @@ protected:
     struct DesktopState {
         std::string foregroundTitle;
         int menus = 0;
+        std::vector<WindowRect> menuRects;
     };
+
+    // The scale of this session, in dots per inch.
+    int dpi() const { return FDpi; }
+    // Design pixels at 96 dpi at this scale, rounded as Windows rounds (halves away from zero).
+    std::int32_t at(std::int32_t design) const;
+    // The whole factor the strip's glyphs are drawn at on Wine at this scale: 2 at 192 dpi; 1
+    // at 96, 120 and 144, where Wine's title bars (19, 24 and 28 pixels) are too short for 2x
+    // glyphs inside the strip's bevel.
+    std::int32_t glyphFactor() const;
+    // The name of the scale for pictures and messages: "96dpi".
+    std::string scaleName() const;
 
     WineSession();
     ~WineSession() override;
@@ -66,15 +82,32 @@ protected:
     std::optional<std::pair<long, std::string>> accessibleObject(const std::string& windowClass);
     // What the last probe command printed, for a failure's message.
     const std::string& lastProbeOutput() const { return FLastProbeOutput; }
+    // The same window's rectangle, its frame included.
+    std::optional<WindowRect> windowArea(const std::string& title);
+
+    // How many window events hovra.exe's platform has taken in so far (wine_probe reports).
+    std::optional<std::uint64_t> reportsHeard();
+    // Windows of a probe that never come to the front raise location and name events, `rate`
+    // a second for `seconds`; how many, or nothing when the probe failed.
+    std::optional<long long> raiseForeignEvents(int seconds, int rate);
+    // A log-off as the system does it (wine_probe end-session): true when every window of the
+    // clock's program agreed to end the session and then was told it ends.
+    bool endSession();
+    // A program of the Wine prefix (taskkill, ...) with `arguments`; its exit status.
+    std::optional<int> runInPrefix(std::vector<std::string> arguments);
 
     // hovra.exe from the program folder under Wine, with `setEnv` among its variables, started
     // in `workingFolder` (empty: the program folder); its output kept beside it.
     std::unique_ptr<ChildProcess> startClock(std::vector<std::string> setEnv = {},
                                              const std::filesystem::path& workingFolder = {});
 
-    // Reads the screen until a strip shows that `accept` takes; the last reading, or nothing.
+    // Reads the screen (or only `area` of it) until a strip shows that `accept` takes; the last
+    // reading, or nothing.
     template <typename Accept>
-    std::optional<StripReading> waitForStrip(std::chrono::milliseconds timeout, Accept accept);
+    std::optional<StripReading> waitForStrip(std::chrono::milliseconds timeout, Accept accept,
+                                             std::optional<WindowRect> area = std::nullopt);
+    // The strip within `area` of the screen, in screen coordinates.
+    std::optional<StripReading> readStripIn(const WindowRect& area);
     // True when no strip shows now and none comes back for a second and a half.
     bool staysHidden();
     // The strip as it stands over `window`, at the formula's place; a screenshot is kept.
@@ -85,14 +118,18 @@ protected:
     // The caption the clock shows at `when` with `parts` on mains without a battery, which is
     // what Wine reports.
     static std::u16string captionAt(const ShownParts& parts, std::time_t when);
-    // The black field inside the strip's one-pixel bevel, where the formula puts the strip over
-    // `window` for `caption` (read from the screen, so every unit is a glyph): W = 6 x glyphs + 8
-    // wide and CaptionY - 1 high, at the window's top plus FrameY, its right edge FrameY, four
-    // buttons of ButtonX and 2 pixels left of the window's right edge.
-    static ScreenRect formulaField(const ProbeWindow& window, std::u16string_view caption);
+    // The black field inside the strip's bevel (as wide as the glyphs' factor f), where the
+    // formula puts the strip over `window` for `caption` (read from the screen, so every unit
+    // is a glyph): W = (6 x glyphs + 8) x f wide; CaptionY - 1 high on a bar up to 24 x f, else
+    // as high as the glyphs and their 9 black rows (times f) and centred in the bar less its last
+    // row; at the window's top plus FrameY, its right edge FrameY, four buttons of ButtonX and 2
+    // pixels left of the window's right edge.
+    ScreenRect formulaField(const ProbeWindow& window, std::u16string_view caption) const;
 
     // Keeps the screen as it is now under build/, named after the test and its step.
     void keepScreenshot();
+    // Keeps the part `rect` of the screen as build/.../screenshots/`name`.png.
+    void keepPicture(const WindowRect& rect, const std::string& name);
     // Presses a key (an xdotool key name) on the desktop.
     void key(const std::string& name);
 
@@ -111,16 +148,27 @@ private:
     std::optional<int> probe(std::vector<std::string> arguments, std::string* output = nullptr);
 
     std::string FLastProbeOutput;
+    int FDpi;
     int FStarts = 0;
     int FScreenshots = 0;
 };
 
+// The display scales the tests run at: the costly checks at 100 % and 200 %, the cheap ones
+// at 125 % and 150 % too.
+inline const auto TwoScales = testing::Values(96, 192);
+inline const auto FourScales = testing::Values(96, 120, 144, 192);
+inline const auto OneScale = testing::Values(96);
+inline std::string scaleName(const testing::TestParamInfo<int>& info) {
+    return std::to_string(info.param) + "dpi";
+}
+
 template <typename Accept>
 std::optional<StripReading> WineSession::waitForStrip(std::chrono::milliseconds timeout,
-                                                      Accept accept) {
+                                                      Accept accept,
+                                                      std::optional<WindowRect> area) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        std::optional<StripReading> reading = screen.readStrip();
+        std::optional<StripReading> reading = area ? readStripIn(*area) : screen.readStrip();
         if (reading && accept(*reading)) {
             return reading;
         }

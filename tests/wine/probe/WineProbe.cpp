@@ -18,7 +18,8 @@
 //                                              prints "followed MILLISECONDS"
 //   wine_probe client TITLE                    prints "client LEFT TOP RIGHT BOTTOM": the
 //                                              client area of the shown window of that title
-//                                              in screen coordinates
+//                                              in screen coordinates, and "window ..." its
+//                                              rectangle
 //   wine_probe tooltip                         prints "tooltip TEXT" (line breaks as \n): the text
 //                                              of the tooltip the clock window shows now
 //   wine_probe accessible CLASS                prints "accessible ROLE NAME": what a screen
@@ -215,6 +216,9 @@ int reportClient(const std::wstring& title) {
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
     say("client " + std::to_string(client.left) + " " + std::to_string(client.top) + " " +
         std::to_string(client.right) + " " + std::to_string(client.bottom));
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    say("window " + rectText(frame));
     return 0;
 }
 
