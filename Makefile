@@ -78,7 +78,8 @@ bench: deps-windows
 	@scripts/measure-resources build/release/hovra 180
 	cmake --preset windows
 	cmake --build --preset windows --target hovra wine_probe
-	@scripts/measure-windows build/windows
+	@scripts/measure-windows build/windows 60 96
+	@scripts/measure-windows build/windows 60 192
 
 # Resident memory and CPU time of the clock over 60 seconds of ticking.
 measure: deps

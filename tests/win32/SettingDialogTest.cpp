@@ -6,6 +6,7 @@
 #include "core/settings/SettingsFile.h"
 #include "core/settings/TextCodec.h"
 #include "win32/controls/EllipsEd.h"
+#include "win32/controls/JapaneseFont.h"
 #include "win32/controls/SaNumEdit.h"
 #include "win32/dialogs/ClickCheckBox.h"
 #include "win32/dialogs/DialogPanel.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -510,6 +512,50 @@ TEST_F(SettingDialogTest, IsLaidOutAgainAtEachNewScaleWithNothingCutOff) {
             }
         }
     });
+}
+
+// Whichever font the system gives the dialog (the Windows Gothic, Windows 10's Japanese
+// interface fonts, the Gothics Wine finds, the message font), the layout holds with every label's
+// text whole.
+TEST_F(SettingDialogTest, TheLayoutHoldsInEveryFontTheDialogMayGet) {
+    const std::wstring faces[] = {L"IPAPGothic", L"Meiryo UI", L"Yu Gothic UI",
+                                  JapaneseFont::messageFontFace()};
+    for (const std::wstring& face : faces) {
+        SCOPED_TRACE(utf8(face));
+        JapaneseFont::replaceFaces(face, face);
+        run(file, [&](TfmSetting& dialog) { expectLaidOutAt(dialog, dialog.Dpi()); });
+    }
+    JapaneseFont::replaceFaces({}, {});
+}
+
+// The face a dialog asks for: the named Gothic, then the Japanese interface fonts of Windows 10
+// and 11, then the Gothics of Linux, then the system's message font.
+TEST(JapaneseFontChoice, TheNamedGothicFirstThenWindowsJapaneseInterfaceFontsThenTheMessageFont) {
+    struct Case {
+        std::vector<std::wstring> installed;
+        std::wstring proportional;
+        std::wstring fixed;
+    };
+    const Case cases[] = {
+        {{L"ＭＳ Ｐゴシック", L"ＭＳ ゴシック", L"Yu Gothic UI"},
+         L"ＭＳ Ｐゴシック",
+         L"ＭＳ ゴシック"},
+        {{L"MS PGothic", L"MS Gothic", L"Meiryo UI"}, L"MS PGothic", L"MS Gothic"},
+        {{L"Meiryo UI", L"Yu Gothic UI"}, L"Yu Gothic UI", L"Yu Gothic UI"},
+        {{L"Meiryo UI", L"IPAPGothic"}, L"Meiryo UI", L"Meiryo UI"},
+        {{L"IPAPGothic", L"IPAGothic"}, L"IPAPGothic", L"IPAGothic"},
+        {{L"Arial"}, L"Segoe UI", L"Segoe UI"},
+    };
+    for (const Case& c : cases) {
+        const auto installed = [&](const wchar_t* face) {
+            return std::find(c.installed.begin(), c.installed.end(), face) != c.installed.end();
+        };
+        EXPECT_EQ(
+            JapaneseFont::chooseFace(JapaneseFont::Kind::Proportional, installed, L"Segoe UI"),
+            c.proportional);
+        EXPECT_EQ(JapaneseFont::chooseFace(JapaneseFont::Kind::Fixed, installed, L"Segoe UI"),
+                  c.fixed);
+    }
 }
 
 TEST_F(SettingDialogTest, EscDoesNothingAndTheCloseBoxWritesNothing) {

@@ -64,7 +64,25 @@ std::wstring messageFontFace() {
     return L"MS Shell Dlg";
 }
 
+namespace {
+
+std::wstring& replacement(Kind kind) {
+    static std::wstring proportional;
+    static std::wstring fixed;
+    return kind == Kind::Proportional ? proportional : fixed;
+}
+
+} // namespace
+
+void replaceFaces(const std::wstring& proportional, const std::wstring& fixed) {
+    replacement(Kind::Proportional) = proportional;
+    replacement(Kind::Fixed) = fixed;
+}
+
 const std::wstring& faceName(Kind kind) {
+    if (!replacement(kind).empty()) {
+        return replacement(kind);
+    }
     static const std::wstring proportional =
         chooseFace(Kind::Proportional, &installed, messageFontFace());
     static const std::wstring fixed = chooseFace(Kind::Fixed, &installed, messageFontFace());

@@ -27,4 +27,9 @@ std::wstring chooseFace(Kind kind, const std::function<bool(const wchar_t*)>& in
 // The system's message font (SPI_GETNONCLIENTMETRICS), "MS Shell Dlg" when it cannot be read.
 std::wstring messageFontFace();
 
+// Puts `proportional` and `fixed` in place of the faces found here, so that a layout can be seen
+// in a font this system lacks (the font mapper then picks the nearest); empty strings give the
+// found ones back.
+void replaceFaces(const std::wstring& proportional, const std::wstring& fixed);
+
 } // namespace JapaneseFont

@@ -29,7 +29,8 @@
 //   wine_probe noise SECONDS RATE              windows of its own, never in front, raise
 //                                              location and name events (of the windows, a
 //                                              child and a caret) RATE times a second each
-//                                              for SECONDS; prints "raised N"
+//                                              for SECONDS (at 0 they only stand there); prints
+//                                              "raised N"
 //   wine_probe reports                         prints "reports N": the window events the
 //                                              clock's platform has taken in
 //   wine_probe end-session                     sends WM_QUERYENDSESSION and then WM_ENDSESSION
@@ -333,23 +334,27 @@ int makeNoise(int seconds, int rate) {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     long long raised = 0;
-    const long long rounds = static_cast<long long>(seconds) * rate;
+    // At a rate of 0 the windows only stand there as long: the same program, without events.
+    const long long rounds = static_cast<long long>(seconds) * (rate > 0 ? rate : 1);
     for (long long round = 0; round < rounds; ++round) {
-        for (const HWND window : windows) {
+        for (const HWND window : rate > 0 ? windows : std::vector<HWND>{}) {
             NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
             NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_WINDOW, CHILDID_SELF);
             raised += 2;
         }
-        NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, child, OBJID_WINDOW, CHILDID_SELF);
-        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, child, OBJID_WINDOW, CHILDID_SELF);
-        NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, child, OBJID_CARET, CHILDID_SELF);
-        raised += 3;
+        if (rate > 0) {
+            NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, child, OBJID_WINDOW, CHILDID_SELF);
+            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, child, OBJID_WINDOW, CHILDID_SELF);
+            NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, child, OBJID_CARET, CHILDID_SELF);
+            raised += 3;
+        }
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageW(&message);
         }
         // Paced to the rate: the next round waits for its own time.
-        const long long due = start.QuadPart + (round + 1) * frequency.QuadPart / rate;
+        const long long due =
+            start.QuadPart + (round + 1) * frequency.QuadPart / (rate > 0 ? rate : 1);
         for (QueryPerformanceCounter(&now); now.QuadPart < due; QueryPerformanceCounter(&now)) {
             Sleep(1);
         }
