@@ -148,7 +148,9 @@ TEST_F(ClockWindowTest, ATickPlacesTheStripLeftOfTheCaptionButtons) {
 TEST_F(ClockWindowTest, AReportedWindowChangeMovesTheStripBeforeTheNextTick) {
     TfmHovra& w = create();
     w.tmTimeTimer();
-    const int tickInterval = w.tmTime->interval();
+    // No tick comes meanwhile: every read counted is a follow step's, and the step must leave
+    // the timer as it is.
+    w.tmTime->stop();
     FakePlatform::Window moved = editorWindow();
     moved.rect = {300, 250, 1100, 850};
     platform.setWindow(moved);
@@ -158,8 +160,7 @@ TEST_F(ClockWindowTest, AReportedWindowChangeMovesTheStripBeforeTheNextTick) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.geometry() == QRect(900, 254, 122, 18); }, 2000));
     EXPECT_EQ(platform.windowReads(), readsBefore + 1) << "both reports in one step";
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.tmTime->isActive());
-    EXPECT_EQ(w.tmTime->interval(), tickInterval);
+    EXPECT_FALSE(w.tmTime->isActive()) << "the tick timer left alone";
 
     w.close();
     platform.reportWindowChange(); // after close: nothing follows, nothing breaks

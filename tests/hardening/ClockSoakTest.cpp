@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -80,19 +81,38 @@ protected:
     }
 };
 
-// Counts every timer event the application delivers.
+// Counts the timer events the application delivers to `timer` and to the other objects of
+// `window` (its widgets and its other timers).
 class TimerEventCounter : public QObject {
 public:
-    TimerEventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    TimerEventCounter(const QObject* window, const QObject* timer)
+        : window_(window), timer_(timer) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~TimerEventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int events = 0;
+    int ofTheTimer = 0;
+    int ofTheRestOfTheWindow = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Timer)
-            ++events;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Timer)
+            return false;
+        if (receiver == timer_) {
+            ++ofTheTimer;
+        } else {
+            for (const QObject* o = receiver; o != nullptr; o = o->parent()) {
+                if (o == window_) {
+                    ++ofTheRestOfTheWindow;
+                    break;
+                }
+            }
+        }
         return false;
     }
+
+private:
+    const QObject* window_;
+    const QObject* timer_;
 };
 
 // Runs the test under a time zone of its choice and gives the old one back.
@@ -244,24 +264,21 @@ TEST_F(ClockSoakTest, WithSecondsEachTickRepaintsTheLabelOnce) {
     EXPECT_EQ(labelPaints.paints, 30);
 }
 
-// Over a few real seconds: every timer event the program receives is one tick, and the tick
-// timer is the window's only running timer, a precise one that repeats.
-TEST_F(ClockSoakTest, OnePreciseTimerWakeUpPerTick) {
+// The window's only running timer is its tick timer, a precise one that repeats, and each of
+// its timer events runs exactly one tick (the platform's reads count them); no other object of
+// the window gets a timer event. Over three real ticks, however long the machine takes.
+TEST_F(ClockSoakTest, EachTimerEventOfTheWindowIsOneTickOfItsOnePreciseTimer) {
     window = std::make_unique<TfmHovra>(
         steady, [this] { return settings; }, [] { return Clock::now(); });
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     QCoreApplication::processEvents();
 
-    TimerEventCounter timerEvents;
+    const TimerEventCounter timerEvents(window.get(), window->tmTime);
     const std::size_t readsBefore = steady.reads;
-    QEventLoop loop;
-    QTimer::singleShot(3500, &loop, &QEventLoop::quit);
-    loop.exec();
-    const auto ticks = static_cast<int>(steady.reads - readsBefore);
-
-    EXPECT_GE(ticks, 2);
-    EXPECT_EQ(timerEvents.events, ticks + 1); // the ticks and the end of the wait
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timerEvents.ofTheTimer >= 3; }, 20000));
+    EXPECT_EQ(steady.reads - readsBefore, static_cast<std::size_t>(timerEvents.ofTheTimer));
+    EXPECT_EQ(timerEvents.ofTheRestOfTheWindow, 0);
     EXPECT_EQ(window->tmTime->timerType(), Qt::PreciseTimer);
     EXPECT_FALSE(window->tmTime->isSingleShot());
     int running = 0;
