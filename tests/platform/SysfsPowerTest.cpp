@@ -10,9 +10,16 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 
 namespace fs = std::filesystem;
+
+void PrintTo(const PowerStatus& s, std::ostream* out) {
+    *out << "{ac " << int(s.acLineStatus) << ", " << int(s.batteryPercent) << "%, life "
+         << s.batteryLifeTime << ", full " << s.batteryFullLifeTime << ", flag "
+         << int(s.batteryFlag) << "}";
+}
 
 namespace {
 
@@ -29,10 +36,14 @@ public:
     }
     ~PowerTree() { fs::remove_all(root_); }
 
+    // A value "<empty>" makes a file of no bytes at all.
     void add(const std::string& name, const Supply& files) {
         fs::create_directories(root_ / name);
         for (const auto& [file, content] : files) {
-            std::ofstream(root_ / name / file) << content << '\n';
+            std::ofstream written(root_ / name / file);
+            if (content != "<empty>") {
+                written << content << '\n';
+            }
         }
     }
     void remove(const std::string& name) { fs::remove_all(root_ / name); }
@@ -127,11 +138,116 @@ INSTANTIATE_TEST_SUITE_P(
              {0, 255, Unknown, Unknown, 0}},
         Case{"capacity out of range is clamped",
              {{"BAT0", {{"type", "Battery"}, {"status", "Charging"}, {"capacity", "130"}}}},
-             {1, 100, Unknown, Unknown, 8}}));
+             {1, 100, Unknown, Unknown, 8}},
+        Case{"empty attributes read as missing",
+             {{"AC", {{"type", "Mains"}, {"online", "<empty>"}}},
+              {"BAT0",
+               {{"type", "Battery"},
+                {"status", "<empty>"},
+                {"capacity", "<empty>"},
+                {"energy_now", ""},
+                {"energy_full", "<empty>"}}}},
+             {1, 255, Unknown, Unknown, 0}},
+        Case{"a value too long for any attribute reads as missing",
+             {{"BAT0",
+               {{"type", "Battery"},
+                {"status", "Discharging"},
+                {"capacity", std::string(200, '7')}}}},
+             {0, 255, Unknown, Unknown, 0}},
+        Case{"a type that is garbage is no supply",
+             {{"BAT0", {{"type", "B\x01ttery"}, {"status", "Discharging"}, {"capacity", "5"}}}},
+             {1, 255, Unknown, Unknown}}));
+
+// Several batteries count together, as Windows counts them: the energies (or charges) now over
+// those at full, a battery without figures left out; mains online when any mains supply is.
+const Supply Internal{{"type", "Battery"},         {"status", "Discharging"},
+                      {"capacity", "90"},          {"energy_now", "18000000"},
+                      {"energy_full", "20000000"}, {"power_now", "6000000"}};
+const Supply External{{"type", "Battery"},        {"status", "Unknown"},       {"capacity", "20"},
+                      {"energy_now", "12000000"}, {"energy_full", "60000000"}, {"power_now", "0"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    SeveralBatteries, SysfsPowerCases,
+    ::testing::Values(
+        Case{"two batteries, one discharging: energies summed, times from the sums",
+             {{"AC", MainsOff}, {"BAT0", Internal}, {"BAT1", External}},
+             // 30 of 80 Wh; 30 Wh at 6 W is 5 h, 80 Wh 13 h 20 min.
+             {0, 38, 18000, 48000, 0}},
+        Case{"two batteries on mains",
+             {{"AC", Mains},
+              {"BAT0",
+               {{"type", "Battery"},
+                {"status", "Charging"},
+                {"capacity", "50"},
+                {"energy_now", "10000000"},
+                {"energy_full", "20000000"}}},
+              {"BAT1",
+               {{"type", "Battery"},
+                {"status", "Full"},
+                {"capacity", "100"},
+                {"energy_now", "60000000"},
+                {"energy_full", "60000000"}}}},
+             {1, 88, Unknown, Unknown, 8}},
+        Case{"a battery without figures is left out",
+             {{"BAT0", Internal},
+              {"BAT1", {{"type", "Battery"}, {"status", "Unknown"}, {"capacity", "3"}}}},
+             {0, 90, 10800, 12000, 0}},
+        Case{"a battery whose full figure is garbage is left out",
+             {{"BAT0", Internal},
+              {"BAT1", {{"type", "Battery"}, {"energy_now", "5000000"}, {"energy_full", "x"}}}},
+             {0, 90, 10800, 12000, 0}},
+        Case{"charges summed where every battery counts in charge",
+             {{"BAT0",
+               {{"type", "Battery"},
+                {"status", "Discharging"},
+                {"charge_now", "1000000"},
+                {"charge_full", "4000000"},
+                {"current_now", "500000"}}},
+              {"BAT1",
+               {{"type", "Battery"},
+                {"status", "Idle"},
+                {"charge_now", "3000000"},
+                {"charge_full", "4000000"}}}},
+             {0, 50, 28800, 57600, 0}},
+        Case{"a battery in charge beside one in energy counts by its design voltage",
+             {{"BAT0",
+               {{"type", "Battery"},
+                {"status", "Full"},
+                {"energy_now", "20000000"},
+                {"energy_full", "20000000"}}},
+              {"BAT1",
+               {{"type", "Battery"},
+                {"status", "Charging"},
+                {"charge_now", "1000000"},
+                {"charge_full", "2000000"},
+                {"voltage_min_design", "10000000"}}}},
+             // 20 + 10 of 20 + 20 Wh.
+             {1, 75, Unknown, Unknown, 8}},
+        Case{"a battery in charge without a design voltage is left out beside one in energy",
+             {{"BAT0",
+               {{"type", "Battery"},
+                {"status", "Full"},
+                {"energy_now", "20000000"},
+                {"energy_full", "20000000"}}},
+              {"BAT1",
+               {{"type", "Battery"},
+                {"status", "Charging"},
+                {"charge_now", "1000000"},
+                {"charge_full", "4000000"}}}},
+             {1, 100, Unknown, Unknown, 8}},
+        Case{"batteries with a charge in percent only count alike",
+             {{"BAT0", {{"type", "Battery"}, {"status", "Charging"}, {"capacity", "40"}}},
+              {"BAT1", {{"type", "Battery"}, {"status", "Charging"}, {"capacity", "61"}}}},
+             {1, 51, Unknown, Unknown, 8}},
+        Case{"one mains supply online of two",
+             {{"AC", MainsOff}, {"AC2", Mains}, {"BAT0", Internal}},
+             {1, 90, 10800, 12000, 0}}));
 
 // One object read before and after the folders change on disk, as the clock reads it each
-// second. What was there is read anew each time; a new supply counts once the folder is listed
-// again, within the listing interval.
+// second. What changes is read anew each time; a new supply, or one that has gone, counts once
+// the folder is listed again, within the listing interval. (The kernel's attributes of a supply
+// that has gone fail to read, which lists the folder at once; files of a temporary folder stay
+// readable through the descriptors kept open until the listing drops them.)
 struct Change {
     const char* what;
     std::function<void(PowerTree&)> before;
@@ -179,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              OnCharge,
                              [](PowerTree& t) { t.remove("BAT0"); },
-                             {1, 255, Unknown, Unknown}},
+                             {1, 255, Unknown, Unknown},
+                             false},
                       Change{"a value changed in place",
                              [](PowerTree& t) { t.add("BAT0", Charging); },
                              OnCharge,
@@ -191,14 +308,59 @@ INSTANTIATE_TEST_SUITE_P(
                              [](PowerTree& t) { t.removeRoot(); }, PowerStatus{},
                              [](PowerTree& t) { t.add("BAT0", Charging); }, OnCharge, false},
                       Change{"folder removed", [](PowerTree& t) { t.add("BAT0", Discharging); },
-                             OnBattery, [](PowerTree& t) { t.removeRoot(); }, PowerStatus{}},
+                             OnBattery, [](PowerTree& t) { t.removeRoot(); }, PowerStatus{}, false},
                       Change{"folder removed and made again under the same name",
                              [](PowerTree& t) { t.add("BAT0", Discharging); }, OnBattery,
                              [](PowerTree& t) {
                                  t.removeRoot();
                                  t.add("BAT1", Charging);
                              },
-                             OnCharge}));
+                             OnCharge, false},
+                      Change{"a battery made anew under its name is read anew",
+                             [](PowerTree& t) { t.add("BAT0", Discharging); },
+                             OnBattery,
+                             [](PowerTree& t) {
+                                 t.remove("BAT0");
+                                 t.add("BAT0", {{"type", "Mains"}, {"online", "1"}});
+                             },
+                             {1, 255, Unknown, Unknown},
+                             false}));
+
+// What never changes is read when the supply is first listed, not at every read: a type or
+// scope written over later changes nothing until the supply is made anew.
+TEST(SysfsPower, ATypeAndScopeAreReadOncePerSupply) {
+    PowerTree tree;
+    tree.add("BAT0", Discharging);
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    SysfsPower power(tree.root(), [&] { return now; });
+    ASSERT_EQ(power.read(), OnBattery);
+    tree.add("BAT0", {{"type", "Mains"}, {"scope", "Device"}, {"capacity", "59"}});
+    EXPECT_EQ(power.read(), (PowerStatus{0, 59, Unknown, Unknown, 0})) << "the value is read anew";
+    now += SysfsPower::ListInterval;
+    EXPECT_EQ(power.read(), (PowerStatus{0, 59, Unknown, Unknown, 0})) << "listed again, the same";
+}
+
+// Between the listing and the reading the second battery goes, as a battery pulled out of its
+// bay: the read stays whole (its last values, or none), and at the next listing it is gone.
+TEST(SysfsPower, ABatteryThatVanishesMidReadCountsNoMoreAtTheNextListing) {
+    PowerTree tree;
+    tree.add("AC", MainsOff);
+    tree.add("BAT0", Internal);
+    tree.add("BAT1", External);
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    SysfsPower power(tree.root(), [&] { return now; });
+    const PowerStatus both{0, 38, 18000, 48000, 0};
+    ASSERT_EQ(power.read(), both);
+    tree.remove("BAT1");
+    EXPECT_EQ(power.read(), both) << "its last values, read through what was kept open";
+    now += SysfsPower::ListInterval;
+    EXPECT_EQ(power.read(), (PowerStatus{0, 90, 10800, 12000, 0}));
+
+    // A name listed whose folder cannot be opened (here: no folder at all) is no supply.
+    std::ofstream(tree.root() / "BAT1") << "Battery\n";
+    now += SysfsPower::ListInterval;
+    EXPECT_EQ(power.read(), (PowerStatus{0, 90, 10800, 12000, 0}));
+}
 
 // A FIFO where an attribute should be must neither block the read nor count as a value.
 TEST(SysfsPower, AttributeThatIsNoPlainFileReadsAsMissing) {

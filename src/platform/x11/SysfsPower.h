@@ -3,6 +3,7 @@
 #include "core/app/WindowFacts.h"
 
 #include <dirent.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,36 +17,46 @@
 // each holding one small text file per attribute). A machine without supplies, such as a
 // desktop or a container, reads as on mains with no battery.
 //
-// The clock reads it every second, so the folder stays open between reads and the attributes
-// are opened relative to it, without walking the full path each time. The known supplies'
-// attributes are read every time; the folder is listed again from the kept handle only every
-// ListInterval (listing a folder of the kernel's costs more than the rest of a tick at rest),
-// and at once when a known supply has gone. So a supply removed and a charger plugged into a
-// known supply count at the next read, a new supply within ListInterval.
+// Several batteries count together, as Windows counts them: the charge is the sum of their
+// energies (or charges) now over the sum at full, a battery whose figures are missing left
+// out; the machine is on mains when any mains supply is online.
+//
+// The clock reads it every second, so a read touches as little as it can. What never changes
+// (a supply's type and scope, its design figures) is read once, when the supply is first
+// listed, and the attributes that change stay open: a read is one pread each. The folder is
+// listed again from a kept handle only every ListInterval (listing a folder of the kernel's
+// costs more than the rest of a tick at rest), and at once when a read fails because its
+// supply has gone (the kernel then answers ENODEV). So a charger plugged into a known supply
+// counts at the next read, a new supply within ListInterval.
 class SysfsPower {
 public:
     using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
 
     static constexpr std::chrono::seconds ListInterval{5};
 
+    // `root` is the power-supply folder: /sys/class/power_supply, or a tree of the same shape.
     explicit SysfsPower(std::filesystem::path root = "/sys/class/power_supply",
                         SteadyClock clock = std::chrono::steady_clock::now);
+    ~SysfsPower();
+    SysfsPower(const SysfsPower&) = delete;
+    SysfsPower& operator=(const SysfsPower&) = delete;
 
     PowerStatus read();
 
 private:
+    struct Supply;
     struct FolderCloser {
         void operator()(DIR* folder) const { ::closedir(folder); }
     };
 
-    bool listKeptFolder();
     void listSupplies();
+    bool listKeptFolder();
     bool readSupplies(PowerStatus& status);
 
     std::filesystem::path FRoot;
     SteadyClock FClock;
     std::optional<std::chrono::steady_clock::time_point> FListedAt;
     std::unique_ptr<DIR, FolderCloser> FFolder;
-    // The supplies' names at the last read; kept to reuse its storage.
-    std::vector<std::string> FNames;
+    // The supplies as last listed, in the order of their names.
+    std::vector<Supply> FSupplies;
 };
