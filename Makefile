@@ -76,6 +76,9 @@ bench: deps-windows
 	@scripts/run-bench build/release
 	@# Three minutes side by side: a minute's figures swing with the shared machine's load.
 	@scripts/measure-resources build/release/hovra 180
+	@# The same on a laptop's power-supply folder, with one and with two batteries.
+	@POWER_BATTERIES=1 scripts/measure-resources build/release/hovra 120
+	@POWER_BATTERIES=2 scripts/measure-resources build/release/hovra 120
 	cmake --preset windows
 	cmake --build --preset windows --target hovra wine_probe
 	@scripts/measure-windows build/windows 60 96

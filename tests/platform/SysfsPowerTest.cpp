@@ -340,6 +340,25 @@ TEST(SysfsPower, ATypeAndScopeAreReadOncePerSupply) {
     EXPECT_EQ(power.read(), (PowerStatus{0, 59, Unknown, Unknown, 0})) << "listed again, the same";
 }
 
+// A read takes what the charge rests on (mains online, each battery's energy now); what only
+// estimates (rates, times) or seldom changes (the figures at full) is read at each listing.
+TEST(SysfsPower, TheChargeIsReadEverySecondTheEstimatesAtEachListing) {
+    PowerTree tree;
+    tree.add("AC", MainsOff);
+    tree.add("BAT0", Internal);
+    tree.add("BAT1", External);
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    SysfsPower power(tree.root(), [&] { return now; });
+    ASSERT_EQ(power.read(), (PowerStatus{0, 38, 18000, 48000, 0}));
+    tree.add("BAT0", {{"energy_now", "12000000"}, {"power_now", "12000000"}});
+    tree.add("AC", {{"online", "1"}});
+    // 24 of 80 Wh; still 6 W: 4 h and 13 h 20 min.
+    EXPECT_EQ(power.read(), (PowerStatus{1, 30, 14400, 48000, 0}));
+    now += SysfsPower::ListInterval;
+    // At 12 W: 2 h and 6 h 40 min.
+    EXPECT_EQ(power.read(), (PowerStatus{1, 30, 7200, 24000, 0}));
+}
+
 // Between the listing and the reading the second battery goes, as a battery pulled out of its
 // bay: the read stays whole (its last values, or none), and at the next listing it is gone.
 TEST(SysfsPower, ABatteryThatVanishesMidReadCountsNoMoreAtTheNextListing) {

@@ -123,9 +123,11 @@ bool isExternalSupply(std::string_view type) {
     return type == "Mains" || type == "USB" || type == "Wireless";
 }
 
-// One kept attribute read again from its start (the kernel shows its value anew at each read
-// from offset 0). False when the read failed: the supply has gone.
-class KeptRead {
+} // namespace
+
+// Kept attributes read again from their start (the kernel shows a value anew at each read
+// from offset 0); ok turns false when a read failed: the supply has gone.
+class SysfsPower::KeptRead {
 public:
     bool ok = true;
 
@@ -157,6 +159,8 @@ public:
 private:
     char FBuffer[128];
 };
+
+namespace {
 
 std::uint32_t secondsOrUnknown(std::optional<double> seconds) {
     if (!seconds || !(*seconds >= 0.0) || *seconds >= static_cast<double>(Unknown32)) {
@@ -233,6 +237,19 @@ struct SysfsPower::Supply {
     bool inCharge = false;
     std::optional<double> voltage; // volts, the design minimum: turns a charge into energy
     Descriptor present, status, capacity, now, full, rate, timeToEmpty;
+    // The battery's figures as last read: what the strip's charge rests on at every read, the
+    // rest (which only estimates or seldom changes) at each listing.
+    struct Figures {
+        std::optional<std::int64_t> present;
+        bool discharging = false;
+        bool charging = false;
+        std::optional<std::int64_t> capacity;
+        std::optional<std::int64_t> timeToEmpty;
+        std::optional<double> now;
+        std::optional<double> full;
+        std::optional<double> rate;
+    };
+    Figures last;
 
     // Supplies that power the machine itself count: a mouse's battery reports scope "Device".
     static Supply discover(int root, std::string name, ino_t folder) {
@@ -334,61 +351,93 @@ bool SysfsPower::listKeptFolder() {
 }
 
 PowerStatus SysfsPower::read() {
+    bool listed = false;
     if (!FListedAt || FClock() - *FListedAt >= ListInterval) {
         listSupplies();
+        listed = true;
     }
     PowerStatus status;
-    if (!readSupplies(status)) {
+    if (!readSupplies(status, listed)) {
         listSupplies();
         status = PowerStatus{};
-        readSupplies(status);
+        readSupplies(status, true);
     }
     return status;
 }
 
+// Reads a battery's figures: all of them (`whole`), or those the strip's charge rests on: the
+// lone battery's capacity, or each battery's energy (charge) now; and its status where no
+// external supply says whether the machine is on mains.
+void SysfsPower::readBattery(Supply& s, bool whole, bool lone, bool statusNeeded, KeptRead& read) {
+    Supply::Figures& f = s.last;
+    if (whole) {
+        f.present = read.number(s.present);
+        f.capacity = read.number(s.capacity);
+        f.timeToEmpty = read.number(s.timeToEmpty);
+        f.now = read.figure(s.now);
+        f.full = read.figure(s.full);
+        f.rate = read.figure(s.rate);
+    } else {
+        if (lone && s.capacity) {
+            f.capacity = read.number(s.capacity);
+        }
+        if (!lone || !f.capacity) {
+            f.now = read.figure(s.now);
+        }
+    }
+    if (whole || statusNeeded) {
+        const std::string_view state = read.text(s.status).value_or("");
+        f.discharging = state == "Discharging";
+        f.charging = state == "Charging";
+    }
+}
+
 // False when a supply has gone meanwhile: the folder must be listed again.
-bool SysfsPower::readSupplies(PowerStatus& status) {
+bool SysfsPower::readSupplies(PowerStatus& status, bool whole) {
     KeptRead read;
     bool anyExternal = false;
     bool externalOnline = false;
+    int batteries = 0;
     // Charges add up as they are where every battery counts in charge, else as energy.
-    const bool allInCharge = std::all_of(FSupplies.begin(), FSupplies.end(), [](const Supply& s) {
-        return s.kind != Supply::Kind::Battery || s.inCharge;
-    });
-    Totals t;
+    bool allInCharge = true;
     for (const Supply& s : FSupplies) {
         if (s.kind == Supply::Kind::External) {
             if (const auto online = read.number(s.online)) {
                 anyExternal = true;
                 externalOnline = externalOnline || *online != 0;
             }
+        } else if (s.kind == Supply::Kind::Battery) {
+            ++batteries;
+            allInCharge = allInCharge && s.inCharge;
+        }
+    }
+    Totals t;
+    for (Supply& s : FSupplies) {
+        if (s.kind != Supply::Kind::Battery) {
             continue;
         }
-        if (s.kind != Supply::Kind::Battery || read.number(s.present).value_or(1) == 0) {
+        readBattery(s, whole, batteries == 1, !anyExternal, read);
+        const Supply::Figures& f = s.last;
+        if (f.present.value_or(1) == 0) {
             continue;
         }
         ++t.batteries;
-        const std::string_view state = read.text(s.status).value_or("");
-        const bool discharging = state == "Discharging";
-        t.discharging = t.discharging || discharging;
-        t.charging = t.charging || state == "Charging";
-        t.capacity = read.number(s.capacity);
-        t.timeToEmpty = read.number(s.timeToEmpty);
-        if (t.capacity) {
-            t.capacitySum += std::clamp<std::int64_t>(*t.capacity, 0, 100);
+        t.discharging = t.discharging || f.discharging;
+        t.charging = t.charging || f.charging;
+        t.capacity = f.capacity;
+        t.timeToEmpty = f.timeToEmpty;
+        if (f.capacity) {
+            t.capacitySum += std::clamp<std::int64_t>(*f.capacity, 0, 100);
             ++t.capacities;
         }
         // Into the unit of the sum: a charge times its voltage is an energy.
         const double scale = s.inCharge && !allInCharge ? s.voltage.value_or(0.0) : 1.0;
-        const auto now = read.figure(s.now);
-        const auto full = read.figure(s.full);
-        if (now && full && *full > 0 && scale > 0) {
+        if (f.now && f.full && *f.full > 0 && scale > 0) {
             ++t.withFigures;
-            t.now += *now * scale;
-            t.full += *full * scale;
-            const auto rate = read.figure(s.rate);
-            if (discharging && rate && *rate > 0) {
-                t.rate += *rate * scale;
+            t.now += *f.now * scale;
+            t.full += *f.full * scale;
+            if (f.discharging && f.rate && *f.rate > 0) {
+                t.rate += *f.rate * scale;
             }
         }
     }
