@@ -59,7 +59,7 @@ class PowerTree {
 public:
     explicit PowerTree(int batteries) {
         std::string pattern = (fs::temp_directory_path() / "hovra-power-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
+        FRoot = ::mkdtemp(pattern.data());
         write("AC", {{"type", "Mains"}, {"online", "0"}});
         for (int n = 0; n < batteries; ++n) {
             write("BAT" + std::to_string(n), {{"type", "Battery"},
@@ -76,19 +76,19 @@ public:
                                               {"model_name", "5B10W13975"}});
         }
     }
-    ~PowerTree() { fs::remove_all(root_); }
-    const fs::path& root() const { return root_; }
+    ~PowerTree() { fs::remove_all(FRoot); }
+    const fs::path& root() const { return FRoot; }
 
 private:
     void write(const std::string& supply,
                std::initializer_list<std::pair<const char*, const char*>> files) {
-        fs::create_directories(root_ / supply);
+        fs::create_directories(FRoot / supply);
         for (const auto& [name, value] : files) {
-            std::ofstream(root_ / supply / name) << value << '\n';
+            std::ofstream(FRoot / supply / name) << value << '\n';
         }
     }
 
-    fs::path root_;
+    fs::path FRoot;
 };
 
 // One tick's power read: the machine's own folder (Arg -1), or a laptop's tree with no, one

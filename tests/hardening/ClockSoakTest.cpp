@@ -86,7 +86,7 @@ protected:
 class TimerEventCounter : public QObject {
 public:
     TimerEventCounter(const QObject* window, const QObject* timer)
-        : window_(window), timer_(timer) {
+        : FWindow(window), FTimer(timer) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~TimerEventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -97,11 +97,11 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         if (event->type() != QEvent::Timer)
             return false;
-        if (receiver == timer_) {
+        if (receiver == FTimer) {
             ++ofTheTimer;
         } else {
             for (const QObject* o = receiver; o != nullptr; o = o->parent()) {
-                if (o == window_) {
+                if (o == FWindow) {
                     ++ofTheRestOfTheWindow;
                     break;
                 }
@@ -111,8 +111,8 @@ protected:
     }
 
 private:
-    const QObject* window_;
-    const QObject* timer_;
+    const QObject* FWindow;
+    const QObject* FTimer;
 };
 
 // Runs the test under a time zone of its choice and gives the old one back.

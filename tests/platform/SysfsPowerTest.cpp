@@ -32,26 +32,26 @@ class PowerTree {
 public:
     PowerTree() {
         std::string pattern = (fs::temp_directory_path() / "hovra-power-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
+        FRoot = ::mkdtemp(pattern.data());
     }
-    ~PowerTree() { fs::remove_all(root_); }
+    ~PowerTree() { fs::remove_all(FRoot); }
 
     // A value "<empty>" makes a file of no bytes at all.
     void add(const std::string& name, const Supply& files) {
-        fs::create_directories(root_ / name);
+        fs::create_directories(FRoot / name);
         for (const auto& [file, content] : files) {
-            std::ofstream written(root_ / name / file);
+            std::ofstream written(FRoot / name / file);
             if (content != "<empty>") {
                 written << content << '\n';
             }
         }
     }
-    void remove(const std::string& name) { fs::remove_all(root_ / name); }
-    void removeRoot() { fs::remove_all(root_); }
-    const fs::path& root() const { return root_; }
+    void remove(const std::string& name) { fs::remove_all(FRoot / name); }
+    void removeRoot() { fs::remove_all(FRoot); }
+    const fs::path& root() const { return FRoot; }
 
 private:
-    fs::path root_;
+    fs::path FRoot;
 };
 
 struct Case {
@@ -357,6 +357,34 @@ TEST(SysfsPower, TheChargeIsReadEverySecondTheEstimatesAtEachListing) {
     now += SysfsPower::ListInterval;
     // At 12 W: 2 h and 6 h 40 min.
     EXPECT_EQ(power.read(), (PowerStatus{1, 30, 7200, 24000, 0}));
+}
+
+// Plugged in and out between listings: the battery's status is read every second, and a
+// battery that starts or stops discharging is read whole at once, so that the charging mark
+// shows and the times come from the rate of the new state, never from the old one's.
+TEST(SysfsPower, AChargerPluggedInOrOutCountsWholeAtTheNextRead) {
+    PowerTree tree;
+    tree.add("AC", MainsOff);
+    tree.add("BAT0", {{"type", "Battery"},
+                      {"status", "Discharging"},
+                      {"energy_now", "30000000"},
+                      {"energy_full", "60000000"},
+                      {"power_now", "10000000"}});
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    SysfsPower power(tree.root(), [&] { return now; });
+    // 30 of 60 Wh at 10 W: 3 h, 6 h at full.
+    ASSERT_EQ(power.read(), (PowerStatus{0, 50, 10800, 21600, 0}));
+
+    now += std::chrono::seconds(1);
+    tree.add("AC", {{"online", "1"}});
+    tree.add("BAT0", {{"status", "Charging"}, {"power_now", "25000000"}});
+    EXPECT_EQ(power.read(), (PowerStatus{1, 50, Unknown, Unknown, 8})) << "plugged in";
+
+    now += std::chrono::seconds(1);
+    tree.add("AC", {{"online", "0"}});
+    tree.add("BAT0", {{"status", "Discharging"}, {"power_now", "20000000"}});
+    // At 20 W: 1 h 30 min, 3 h at full.
+    EXPECT_EQ(power.read(), (PowerStatus{0, 50, 5400, 10800, 0})) << "unplugged";
 }
 
 // Between the listing and the reading the second battery goes, as a battery pulled out of its

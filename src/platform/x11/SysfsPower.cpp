@@ -365,11 +365,18 @@ PowerStatus SysfsPower::read() {
     return status;
 }
 
-// Reads a battery's figures: all of them (`whole`), or those the strip's charge rests on: the
-// lone battery's capacity, or each battery's energy (charge) now; and its status where no
-// external supply says whether the machine is on mains.
-void SysfsPower::readBattery(Supply& s, bool whole, bool lone, bool statusNeeded, KeptRead& read) {
+// Reads a battery's status, and then all its figures (`whole`), or those the strip's charge
+// rests on: the lone battery's capacity, or each battery's energy (charge) now. A battery that
+// starts or stops charging or discharging is read whole at once: its rate and times belong to
+// the state it was in.
+void SysfsPower::readBattery(Supply& s, bool whole, bool lone, KeptRead& read) {
     Supply::Figures& f = s.last;
+    const std::string_view state = read.text(s.status).value_or("");
+    const bool discharging = state == "Discharging";
+    const bool charging = state == "Charging";
+    whole = whole || discharging != f.discharging || charging != f.charging;
+    f.discharging = discharging;
+    f.charging = charging;
     if (whole) {
         f.present = read.number(s.present);
         f.capacity = read.number(s.capacity);
@@ -377,18 +384,13 @@ void SysfsPower::readBattery(Supply& s, bool whole, bool lone, bool statusNeeded
         f.now = read.figure(s.now);
         f.full = read.figure(s.full);
         f.rate = read.figure(s.rate);
-    } else {
-        if (lone && s.capacity) {
-            f.capacity = read.number(s.capacity);
-        }
-        if (!lone || !f.capacity) {
-            f.now = read.figure(s.now);
-        }
+        return;
     }
-    if (whole || statusNeeded) {
-        const std::string_view state = read.text(s.status).value_or("");
-        f.discharging = state == "Discharging";
-        f.charging = state == "Charging";
+    if (lone && s.capacity) {
+        f.capacity = read.number(s.capacity);
+    }
+    if (!lone || !f.capacity) {
+        f.now = read.figure(s.now);
     }
 }
 
@@ -416,7 +418,7 @@ bool SysfsPower::readSupplies(PowerStatus& status, bool whole) {
         if (s.kind != Supply::Kind::Battery) {
             continue;
         }
-        readBattery(s, whole, batteries == 1, !anyExternal, read);
+        readBattery(s, whole, batteries == 1, read);
         const Supply::Figures& f = s.last;
         if (f.present.value_or(1) == 0) {
             continue;

@@ -24,9 +24,10 @@
 // The clock reads it every second, so a read touches as little as it can. What never changes
 // (a supply's type and scope, its design figures) is read once, when the supply is first
 // listed, and the attributes that change stay open: reading one is one pread. Every read takes
-// what the strip's charge rests on (the mains supplies' online, the lone battery's capacity or
-// each battery's energy now, a battery's status where no mains supply tells); the rest (the
-// figures at full, the rates and times, presence) is read again at each listing. The folder is
+// what the strip's charge and the machine's state rest on (the mains supplies' online, each
+// battery's status, the lone battery's capacity or each battery's energy now); the rest (the
+// figures at full, the rates and times, presence) is read again at each listing, and at once
+// for a battery whose status changed. The folder is
 // listed again from a kept handle every ListInterval (listing a folder of the kernel's costs
 // more than the rest of a tick at rest), and at once when a read fails because its supply has
 // gone (the kernel then answers ENODEV). So a charger plugged into a known supply counts at the
@@ -56,7 +57,7 @@ private:
     void listSupplies();
     bool listKeptFolder();
     bool readSupplies(PowerStatus& status, bool whole);
-    static void readBattery(Supply& s, bool whole, bool lone, bool statusNeeded, KeptRead& read);
+    static void readBattery(Supply& s, bool whole, bool lone, KeptRead& read);
 
     std::filesystem::path FRoot;
     SteadyClock FClock;
