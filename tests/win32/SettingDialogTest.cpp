@@ -1,5 +1,6 @@
 // The settings dialog as a user meets it: opened modally on a settings file, driven from a
 // second thread through its controls' messages, and read back from its controls and the file.
+#include "AccessibleReader.h"
 #include "Bitmap24.h"
 #include "WindowProbe.h"
 #include "core/settings/IniDocument.h"
@@ -15,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -265,6 +268,7 @@ protected:
         TfmSetting dialog(settings);
         bool appeared = false;
         bool closed = false;
+        std::atomic<bool> driven = false;
         std::thread driver([&] {
             appeared = WindowProbe::waitForShown(TfmSetting::ClassName, L"Hovra設定") != nullptr;
             if (appeared) {
@@ -275,8 +279,18 @@ protected:
                 PostMessageW(left, WM_SYSCOMMAND, SC_CLOSE, 0);
             }
             closed = waitFor([] { return FindWindowW(TfmSetting::ClassName, nullptr) == nullptr; });
+            driven = true;
         });
         dialog.ShowModal(nullptr);
+        // The thread goes on taking its messages, as the clock's does once the dialog has
+        // closed: calls the driver still makes into its apartment are answered.
+        while (!driven) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            MSG message{};
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            }
+        }
         driver.join();
         EXPECT_TRUE(appeared) << "the dialog did not show";
         EXPECT_TRUE(closed) << "the dialog did not close";
@@ -610,6 +624,69 @@ TEST_F(SettingDialogTest, AFileThatCannotBeReadOpensTheDialogWithTheDefaultsAndS
         EXPECT_EQ(windowText(dialog.edtZure->Handle()), L"0");
     });
     EXPECT_TRUE(fs::is_directory(file));
+}
+
+// What a screen reader gets of each control through MSAA, asked from another thread as a tool
+// asks: the name its label shows, its role, its value and its tick.
+TEST_F(SettingDialogTest, ScreenReadersGetEachControlsNameRoleAndValue) {
+    writeSettings("[Display]\r\nYYYY=1\r\nMMDD=0\r\nWeek=0\r\nSec=1\r\nZure=12\r\n"
+                  "DigitalFile=digits.bmp\r\n\r\n[RmvList]\r\nRMV0001=first\r\nRMV0002=second\r\n");
+    run(file, [&](TfmSetting& dialog) {
+        AccessibleReader reader;
+        setText(dialog.edtTtl, L"typed");
+        struct Expected {
+            HWND control;
+            long role;
+            const wchar_t* name;
+            std::optional<std::wstring> value;
+            long statesOn;
+            long statesOff;
+        };
+        const Expected controls[] = {
+            {dialog.edtZure->Handle(), ROLE_SYSTEM_TEXT, L"表示領域を左にずらすドット数", L"12",
+             STATE_SYSTEM_FOCUSED, STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_READONLY},
+            // Kept but never shown: read as it is, and hidden.
+            {dialog.edtDigitalFile->Handle(), ROLE_SYSTEM_TEXT, L"ビットマップフォント",
+             L"digits.bmp", STATE_SYSTEM_INVISIBLE, 0},
+            {dialog.edtDigitalFile->EditHandle(), ROLE_SYSTEM_TEXT, L"ビットマップフォント",
+             L"digits.bmp", 0, 0},
+            {dialog.cboxSecDisp->Handle(), ROLE_SYSTEM_CHECKBUTTON, L"秒を表示", std::nullopt,
+             STATE_SYSTEM_CHECKED, STATE_SYSTEM_UNAVAILABLE},
+            {dialog.cboxWeekDisp->Handle(), ROLE_SYSTEM_CHECKBUTTON, L"曜日を表示", std::nullopt, 0,
+             STATE_SYSTEM_CHECKED},
+            // Ticked, and unavailable while the date is off.
+            {dialog.cboxYYYYDisp->Handle(), ROLE_SYSTEM_CHECKBUTTON, L"年も表示", std::nullopt,
+             STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE, 0},
+            {dialog.edtTtl, ROLE_SYSTEM_TEXT, L"Windowﾀｲﾄﾙ", L"typed", 0, STATE_SYSTEM_FOCUSED},
+            // No title selected: no value.
+            {dialog.lboxTitle, ROLE_SYSTEM_LIST, L"除外リスト", std::nullopt, 0, 0},
+        };
+        for (const Expected& e : controls) {
+            SCOPED_TRACE(utf8(e.name) + " in " + utf8(className(e.control)));
+            const auto read = reader.ReadWindow(e.control);
+            ASSERT_TRUE(read) << "no accessible object, " << std::hex << reader.LastError();
+            EXPECT_EQ(read->role, e.role);
+            EXPECT_EQ(read->name, e.name);
+            EXPECT_EQ(read->value, e.value);
+            EXPECT_EQ(read->state & e.statesOn, e.statesOn) << std::hex << read->state;
+            EXPECT_EQ(read->state & e.statesOff, 0) << std::hex << read->state;
+        }
+
+        // They follow what the user does: a selected title, a new tick, a new number.
+        SendMessageW(dialog.lboxTitle, LB_SETCURSEL, 1, 0);
+        EXPECT_EQ(reader.ReadWindow(dialog.lboxTitle)->value, L"second");
+        ASSERT_TRUE(reader.Open(dialog.cboxWeekDisp->Handle()));
+        clickBox(*dialog.cboxWeekDisp);
+        EXPECT_TRUE(reader.Read()->state & STATE_SYSTEM_CHECKED);
+        setText(dialog.edtZure->Handle(), L"34");
+        EXPECT_EQ(reader.ReadWindow(dialog.edtZure->Handle())->value, L"34");
+
+        // An object a tool still holds once its control has gone answers as a gone window does.
+        ASSERT_TRUE(reader.Open(dialog.cboxSecDisp->Handle()));
+        EXPECT_TRUE(press(dialog.btnCancel, [&] { return IsWindow(dialog.Handle()) == FALSE; }));
+        EXPECT_FALSE(reader.Read());
+        EXPECT_TRUE(FAILED(reader.LastError()));
+    });
 }
 
 } // namespace

@@ -50,6 +50,8 @@ public:
     static constexpr std::u16string_view ChangeCaption = u"変更";
     static constexpr std::u16string_view EmptyTitleMessage =
         u"ウインドウタイトルを入力して下さい。";
+    // What screen readers call the shift edit: its two labels say it in one sentence around it.
+    static constexpr std::u16string_view ShiftEditName = u"表示領域を左にずらすドット数";
 
     // Reads `settingsFile`. A missing file gives the defaults; one that cannot be read gives
     // the defaults and loadError().

@@ -165,7 +165,8 @@ void TfmSetting::createDisplayGroup() {
     // "キャンセル" is not a cancel button: Esc in the shift edit is refused like other keys.
     setProperty(TSaNumEdit::NoCancelButtonProperty, true);
     Label4 = makeLabel(QStringLiteral("ドットずらして表示"), GroupBox1, 185, 152, 91, 12);
-    edtZure->setAccessibleName(Label3->text() + QStringLiteral("ずらすドット数"));
+    edtZure->setAccessibleName(
+        QString::fromStdU16String(std::u16string(SettingModel::ShiftEditName)));
 }
 
 void TfmSetting::createButtonPanel() {

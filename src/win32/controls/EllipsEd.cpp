@@ -1,12 +1,16 @@
 #include "win32/controls/EllipsEd.h"
 
+#include "win32/controls/ControlAccessible.h"
 #include "win32/controls/DialogKeys.h"
 #include "win32/controls/DpiScale.h"
 #include "win32/controls/EllipsesButton.h"
 #include "win32/controls/GdiColor.h"
 #include "win32/controls/SystemBeep.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -39,6 +43,8 @@ TEllipsesEdit::TEllipsesEdit(HWND parent, const RECT& bounds) {
                             0, client.right, client.bottom, Handle(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(EditId)),
                             GetModuleHandleW(nullptr), nullptr);
+    // Before the edit's own subclass, which the destructor takes off again.
+    DescribeToScreenReaders();
     SetWindowLongPtrW(FEdit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     FEditDefault = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(FEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditProc)));
@@ -60,6 +66,17 @@ TEllipsesEdit::~TEllipsesEdit() {
     if (FBrush != nullptr) {
         DeleteObject(FBrush);
     }
+}
+
+// The control and the edit inside, which takes the focus, read as one edit: the name the form
+// gives, the text as the value.
+void TEllipsesEdit::DescribeToScreenReaders() {
+    TControlAccessible::Description edit;
+    edit.Role = ROLE_SYSTEM_TEXT;
+    edit.Name = [this] { return FAccessibleName; };
+    edit.Value = [this] { return std::optional<std::u16string>(Text()); };
+    TControlAccessible::Attach(Handle(), edit);
+    TControlAccessible::Attach(FEdit, edit);
 }
 
 std::u16string TEllipsesEdit::Text() const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class TEllipsesButton;
 
@@ -33,6 +34,10 @@ public:
     std::u16string Text() const;
     void SetText(std::u16string_view text);
 
+    // What a screen reader calls the edit: what its label says it holds.
+    const std::u16string& AccessibleName() const { return FAccessibleName; }
+    void SetAccessibleName(std::u16string name) { FAccessibleName = std::move(name); }
+
     void SetFont(HFONT font);
     void SetVisible(bool visible);
     // Its height (from the system font and border at that scale) and its button's width follow
@@ -47,6 +52,7 @@ protected:
 private:
     static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT EditMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void DescribeToScreenReaders();
     int GetEditHeight() const;
     void UpdateButtonLayout();
     void ApplyColor();
@@ -62,4 +68,5 @@ private:
     HBRUSH FBrush = nullptr;
     COLORREF FBrushColor = 0;
     int FDpi = 96;
+    std::u16string FAccessibleName;
 };

@@ -1,12 +1,14 @@
 #include "win32/controls/SaNumEdit.h"
 
 #include "win32/controls/Clipboard.h"
+#include "win32/controls/ControlAccessible.h"
 #include "win32/controls/DpiScale.h"
 #include "win32/controls/SystemBeep.h"
 
 #include <algorithm>
 
 #include <imm.h>
+#include <oleacc.h>
 
 namespace {
 
@@ -39,6 +41,9 @@ TSaNumEdit::TSaNumEdit(HWND parent, const RECT& bounds)
                  place);
     if (Handle() != nullptr && parent != nullptr) {
         FController.ParentAssigned(MeasureFontHeight());
+    }
+    if (Handle() != nullptr) {
+        DescribeToScreenReaders();
     }
 }
 
@@ -188,7 +193,28 @@ void TSaNumEdit::SetClientHeight(int newHeight) {
 void TSaNumEdit::Invalidate() {
     if (Handle() != nullptr) { // a null window would stand for every window on the screen
         InvalidateRect(Handle(), nullptr, FALSE);
+        AnnounceValue();
     }
+}
+
+// A screen reader reads the value text as the number, under the name the form gives.
+void TSaNumEdit::DescribeToScreenReaders() {
+    FAnnouncedValue = Text();
+    TControlAccessible::Attach(
+        Handle(), {.Role = ROLE_SYSTEM_TEXT,
+                   .Name = [this] { return FAccessibleName; },
+                   .Value = [this] { return std::optional<std::u16string>(Text()); },
+                   .State = [this] { return ReadOnly() ? long{STATE_SYSTEM_READONLY} : 0L; },
+                   .Leaf = true});
+}
+
+// Tells screen readers of a new value, once for each change.
+void TSaNumEdit::AnnounceValue() {
+    if (FAnnouncedValue == Model().GetText()) {
+        return;
+    }
+    FAnnouncedValue = Model().GetText();
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 bool TSaNumEdit::Focused() const {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // A one-line numeric edit that takes input like a pocket calculator, as a Win32 child window of
 // the class "TSaNumEdit": typed characters go to the end, Backspace and Delete take the last one
@@ -68,6 +69,10 @@ public:
     // font are its properties.
     void SetScreenDpi(int dpi) { FDpi = dpi; }
 
+    // What a screen reader calls the control: what its label says it holds.
+    const std::u16string& AccessibleName() const { return FAccessibleName; }
+    void SetAccessibleName(std::u16string name) { FAccessibleName = std::move(name); }
+
     // Called when the user changed the value.
     std::function<void()> OnChange;
 
@@ -108,6 +113,8 @@ private:
     bool FontIsBold() const;
     void ApplyImeMode();
     void PlaceComposition(TPoint point);
+    void DescribeToScreenReaders();
+    void AnnounceValue();
 
     // Message handlers.
     void Paint(HDC canvas, const RECT& client) override;
@@ -134,4 +141,6 @@ private:
     // leaving the form (another program, a menu) and loses it to another control of the form.
     bool FActive = false;
     int FDpi = 96;
+    std::u16string FAccessibleName;
+    std::u16string FAnnouncedValue; // the value screen readers were last told of
 };

@@ -1,8 +1,13 @@
 #include "win32/dialogs/ClickCheckBox.h"
 
+#include "win32/controls/ControlAccessible.h"
 #include "win32/controls/DpiScale.h"
+#include "win32/controls/WideText.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
+
+#include <utility>
 
 namespace {
 
@@ -17,6 +22,13 @@ TClickCheckBox::TClickCheckBox(HWND parent, const RECT& bounds, std::wstring_vie
     CreateHandle(ClassName, CS_DBLCLKS, 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP, parent, bounds,
                  FCaption.c_str());
     SetWindowLongPtrW(Handle(), GWLP_ID, tabId);
+    // A screen reader reads a check box named by its caption, ticked or not.
+    TControlAccessible::Description box;
+    box.Role = ROLE_SYSTEM_CHECKBUTTON;
+    box.Name = [this] { return fromWide(FCaption); };
+    box.State = [this] { return FChecked ? long{STATE_SYSTEM_CHECKED} : 0L; };
+    box.Leaf = true;
+    TControlAccessible::Attach(Handle(), std::move(box));
 }
 
 void TClickCheckBox::SetChecked(bool value) {
@@ -24,7 +36,12 @@ void TClickCheckBox::SetChecked(bool value) {
         return;
     }
     FChecked = value;
+    TickChanged();
+}
+
+void TClickCheckBox::TickChanged() {
     InvalidateRect(Handle(), nullptr, TRUE);
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 bool TClickCheckBox::Enabled() const {
@@ -52,7 +69,7 @@ void TClickCheckBox::UserToggle() {
         return;
     }
     FChecked = !FChecked;
-    InvalidateRect(Handle(), nullptr, TRUE);
+    TickChanged();
     UpdateWindow(Handle());
     if (OnClick) {
         OnClick();

@@ -9,7 +9,8 @@
 // The dialogs' check box, drawn by itself: a box with a tick on the left and the caption to
 // its right. A user's click or space bar toggles the tick first and then raises OnClick; a
 // tick set in code (SetChecked) raises nothing. Disabled, it shows a greyed box and caption
-// and takes no input, keeping its tick.
+// and takes no input, keeping its tick. Screen readers read it as a check button named by its
+// caption.
 class TClickCheckBox : public TCustomControl {
 public:
     static constexpr const wchar_t* ClassName = L"TClickCheckBox";
@@ -32,6 +33,8 @@ protected:
 
 private:
     void UserToggle();
+    // Repaints the box and tells screen readers of its new tick.
+    void TickChanged();
     bool Inside(LPARAM position) const;
 
     std::wstring FCaption;

@@ -1,6 +1,7 @@
 #include "win32/dialogs/Setting.h"
 
 #include "core/app/AppIdentity.h"
+#include "win32/controls/ControlAccessible.h"
 #include "win32/controls/DialogKeys.h"
 #include "win32/controls/EllipsEd.h"
 #include "win32/controls/SaNumEdit.h"
@@ -11,8 +12,10 @@
 
 #include <commdlg.h>
 #include <imm.h>
+#include <oleacc.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,6 +49,18 @@ void enable(HWND window, bool enabled) {
 // Keyboard input in the window goes past the input method.
 void disableInputMethod(HWND window) {
     ImmAssociateContextEx(window, nullptr, 0);
+}
+
+// The text of the list's selected row; nothing when none is selected.
+std::optional<std::u16string> selectedRowText(HWND list) {
+    const LRESULT row = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+    if (row == LB_ERR || length == LB_ERR) {
+        return std::nullopt;
+    }
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+    return fromWide(text.data());
 }
 
 std::wstring programTitle() {
@@ -103,6 +118,24 @@ void TfmSetting::CreateControls() {
     CreateDisplayGroup();
     CreateButtonPanel();
     CreateExclusionGroup();
+    DescribeToScreenReaders();
+}
+
+// Screen readers name each edit and the list as their labels show them on the screen (the
+// labels come after their controls, where the system's own objects do not look for them); the
+// list's value is its selected title.
+void TfmSetting::DescribeToScreenReaders() {
+    edtZure->SetAccessibleName(std::u16string(SettingModel::ShiftEditName));
+    edtDigitalFile->SetAccessibleName(windowText(Label2));
+    TControlAccessible::Description title;
+    title.Name = [label = windowText(Label1)] { return label; };
+    title.Value = [edit = edtTtl] { return std::optional<std::u16string>(windowText(edit)); };
+    TControlAccessible::Attach(edtTtl, std::move(title));
+    TControlAccessible::Description list;
+    list.Role = ROLE_SYSTEM_LIST;
+    list.Name = [group = windowText(GroupBox2->Handle())] { return group; };
+    list.Value = [rows = lboxTitle] { return selectedRowText(rows); };
+    TControlAccessible::Attach(lboxTitle, std::move(list));
 }
 
 void TfmSetting::CreateDisplayGroup() {

@@ -76,6 +76,7 @@ private:
     void CreateDisplayGroup();
     void CreateButtonPanel();
     void CreateExclusionGroup();
+    void DescribeToScreenReaders();
     HWND CreateChild(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
                      const RECT& bounds, HWND parent, int id);
     HWND CreateLabel(const std::wstring& text, DWORD style, RECT bounds, HWND parent);
