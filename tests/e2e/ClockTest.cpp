@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,10 @@
 #include <thread>
 #include <vector>
 #include <xcb/xcb.h>
+
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -422,6 +428,53 @@ TEST_F(ClockTest, ADoubleClickEndsTheProgramWithStatusZero) {
     desktop.doubleClick(reading->field.x + 2, reading->field.y + 2);
     EXPECT_EQ(clock->waitForExit(5s), 0);
     EXPECT_FALSE(screen.readStrip());
+}
+
+// The lowest-numbered socket a process holds: the program makes its platform's X connections
+// before Qt makes its own.
+std::optional<int> firstSocketOf(pid_t pid) {
+    std::optional<int> first;
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(fds)) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind("socket:", 0) == 0) {
+            const int fd = std::stoi(entry.path().filename().string());
+            first = std::min(fd, first.value_or(fd));
+        }
+    }
+    return first;
+}
+
+// Shuts a socket of another process down for both sides, as when its peer ends.
+bool shutDownSocketOf(pid_t pid, int fd) {
+    const int process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (process < 0) {
+        return false;
+    }
+    const int copy = static_cast<int>(::syscall(SYS_pidfd_getfd, process, fd, 0));
+    const bool shut = copy >= 0 && ::shutdown(copy, SHUT_RDWR) == 0;
+    if (copy >= 0) {
+        ::close(copy);
+    }
+    ::close(process);
+    return shut;
+}
+
+// Only the platform's own connection breaks, Qt's goes on: the program ends as when Qt loses its
+// connection, with one line and status 1, rather than hide its strip for good without a word.
+TEST_F(ClockTest, ABrokenPlatformConnectionEndsTheProgramWithOneLineAndStatusOne) {
+    TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 700});
+    auto clock = startClock();
+    ASSERT_TRUE(stripOver(editor)) << clock->output();
+    const std::optional<int> platformSocket = firstSocketOf(clock->pid());
+    ASSERT_TRUE(platformSocket);
+    ASSERT_TRUE(shutDownSocketOf(clock->pid(), *platformSocket)) << std::strerror(errno);
+    EXPECT_EQ(clock->waitForExit(5s), 1);
+    EXPECT_TRUE(std::regex_match(clock->output(),
+                                 std::regex("hovra: the connection to the X display broke \\(xcb "
+                                            "error \\d+\\); did the X server end\\?\n")))
+        << clock->output();
 }
 
 TEST_F(ClockTest, OneInstanceAtATimeAndANewStartAfterTheFirstHasEnded) {
