@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: all deps deps-run deps-windows build run windows test test-debug test-asan test-fuzz test-windows \
+.PHONY: all deps deps-run deps-windows build run windows test test-debug test-asan test-fuzz test-windows test-tsan \
 	package bench measure fuzz format clean
 
 all: build
@@ -45,6 +45,13 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+
+# The tick thread's tests under ThreadSanitizer (not part of `test`: Qt itself is not
+# instrumented, so only the program's own code and the C++ library are watched).
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan
+	ctest --preset tsan
 
 # The Windows build's tests under Wine: the window-free core's and the Windows platform's,
 # then hovra.exe end to end on a private Xvfb inside a Wine virtual desktop (driven by a test
