@@ -446,19 +446,27 @@ std::optional<int> firstSocketOf(pid_t pid) {
     return first;
 }
 
-// Shuts a socket of another process down for both sides, as when its peer ends.
-bool shutDownSocketOf(pid_t pid, int fd) {
+// Shuts a socket of another process down for both sides, as when its peer ends. Taking the
+// socket needs ptrace rights over the process (a child of the test has them); an empty answer
+// is success, else what was refused.
+std::string shutDownSocketOf(pid_t pid, int fd) {
     const int process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (process < 0) {
-        return false;
+        return std::string("pidfd_open: ") + std::strerror(errno);
     }
     const int copy = static_cast<int>(::syscall(SYS_pidfd_getfd, process, fd, 0));
-    const bool shut = copy >= 0 && ::shutdown(copy, SHUT_RDWR) == 0;
+    std::string refused;
+    if (copy < 0) {
+        refused =
+            std::string("pidfd_getfd (ptrace rights over the program): ") + std::strerror(errno);
+    } else if (::shutdown(copy, SHUT_RDWR) != 0) {
+        refused = std::string("shutdown: ") + std::strerror(errno);
+    }
     if (copy >= 0) {
         ::close(copy);
     }
     ::close(process);
-    return shut;
+    return refused;
 }
 
 // Only the platform's own connection breaks, Qt's goes on: the program ends as when Qt loses its
@@ -469,7 +477,7 @@ TEST_F(ClockTest, ABrokenPlatformConnectionEndsTheProgramWithOneLineAndStatusOne
     ASSERT_TRUE(stripOver(editor)) << clock->output();
     const std::optional<int> platformSocket = firstSocketOf(clock->pid());
     ASSERT_TRUE(platformSocket);
-    ASSERT_TRUE(shutDownSocketOf(clock->pid(), *platformSocket)) << std::strerror(errno);
+    ASSERT_EQ(shutDownSocketOf(clock->pid(), *platformSocket), "");
     EXPECT_EQ(clock->waitForExit(5s), 1);
     EXPECT_TRUE(std::regex_match(clock->output(),
                                  std::regex("hovra: the connection to the X display broke \\(xcb "

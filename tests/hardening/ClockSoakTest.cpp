@@ -6,9 +6,9 @@
 #include "qt/app/Panel.h"
 #include "qt/controls/BMPLabel.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDateTime>
-#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::system_clock;
@@ -81,53 +83,19 @@ protected:
     }
 };
 
-// Counts the timer events the application delivers to `timer` and to the other objects of
-// `window` (its widgets and its other timers).
-class TimerEventCounter : public QObject {
-public:
-    TimerEventCounter(const QObject* window, const QObject* timer)
-        : FWindow(window), FTimer(timer) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~TimerEventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int ofTheTimer = 0;
-    int ofTheRestOfTheWindow = 0;
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() != QEvent::Timer)
-            return false;
-        if (receiver == FTimer) {
-            ++ofTheTimer;
-        } else {
-            for (const QObject* o = receiver; o != nullptr; o = o->parent()) {
-                if (o == FWindow) {
-                    ++ofTheRestOfTheWindow;
-                    break;
-                }
-            }
-        }
-        return false;
-    }
-
-private:
-    const QObject* FWindow;
-    const QObject* FTimer;
-};
-
 // Runs the test under a time zone of its choice and gives the old one back.
 class ZoneScope {
 public:
     explicit ZoneScope(const char* zone) {
         if (const char* old = std::getenv("TZ"))
-            saved_ = old;
+            FSaved = old;
         set(zone);
     }
-    ~ZoneScope() { saved_ ? set(saved_->c_str()) : (void)unsetenv("TZ"); }
+    ~ZoneScope() { FSaved ? set(FSaved->c_str()) : (void)unsetenv("TZ"); }
     static void set(const char* zone) { setenv("TZ", zone, 1); }
 
 private:
-    std::optional<std::string> saved_;
+    std::optional<std::string> FSaved;
 };
 
 class ClockSoakTest : public testing::Test {
@@ -264,27 +232,52 @@ TEST_F(ClockSoakTest, WithSecondsEachTickRepaintsTheLabelOnce) {
     EXPECT_EQ(labelPaints.paints, 30);
 }
 
-// The window's only running timer is its tick timer, a precise one that repeats, and each of
-// its timer events runs exactly one tick (the platform's reads count them); no other object of
-// the window gets a timer event. Over three real ticks, however long the machine takes.
-TEST_F(ClockSoakTest, EachTimerEventOfTheWindowIsOneTickOfItsOnePreciseTimer) {
-    window = std::make_unique<TfmHovra>(
-        steady, [this] { return settings; }, [] { return Clock::now(); });
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->show();
-    QCoreApplication::processEvents();
+// Every timer the event loop keeps for the window's objects (widgets, timers, and timers they
+// started themselves), by object.
+std::vector<std::pair<const QObject*, QAbstractEventDispatcher::TimerInfo>>
+registeredTimers(QObject& window) {
+    QList<QObject*> objects = window.findChildren<QObject*>();
+    objects.append(&window);
+    std::vector<std::pair<const QObject*, QAbstractEventDispatcher::TimerInfo>> timers;
+    for (QObject* object : objects) {
+        for (const auto& info : QAbstractEventDispatcher::instance()->registeredTimers(object)) {
+            timers.emplace_back(object, info);
+        }
+    }
+    return timers;
+}
 
-    const TimerEventCounter timerEvents(window.get(), window->tmTime);
-    const std::size_t readsBefore = steady.reads;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timerEvents.ofTheTimer >= 3; }, 20000));
-    EXPECT_EQ(steady.reads - readsBefore, static_cast<std::size_t>(timerEvents.ofTheTimer));
-    EXPECT_EQ(timerEvents.ofTheRestOfTheWindow, 0);
-    EXPECT_EQ(window->tmTime->timerType(), Qt::PreciseTimer);
-    EXPECT_FALSE(window->tmTime->isSingleShot());
-    int running = 0;
-    for (const QTimer* timer : window->findChildren<QTimer*>())
-        running += timer->isActive() ? 1 : 0;
-    EXPECT_EQ(running, 1);
+// At rest the window wakes for its ticks alone: the one timer the event loop keeps for it is
+// its tick timer, a precise one that repeats every second; each of its timer events runs
+// exactly one tick (the platform's reads count them), and a tick on its phase leaves it
+// running as it is. The events come by hand at the fake clock's seconds: no real second passes.
+TEST_F(ClockSoakTest, TheWindowsOneTimerIsItsPreciseTickTimerAndEachFiringIsOneTick) {
+    create(steady);
+    tick();
+    QTimer* tmTime = window->tmTime;
+    ASSERT_TRUE(tmTime->isActive());
+    for (int second = 1; second <= 3; ++second) {
+        now = utc(2024, 1, 15, 0, 0, second) + TickMargin;
+        const std::size_t readsBefore = steady.reads;
+        QTimerEvent firing(tmTime->timerId());
+        QCoreApplication::sendEvent(tmTime, &firing);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(steady.reads, readsBefore + 1) << second;
+        EXPECT_EQ(u8(caption()), "01/15(M) 00:00:0" + std::to_string(second) + " A");
+    }
+    const int onPhase = tmTime->timerId();
+    now += 1s;
+    QTimerEvent firing(onPhase);
+    QCoreApplication::sendEvent(tmTime, &firing);
+    EXPECT_EQ(tmTime->timerId(), onPhase) << "not set again";
+
+    const auto timers = registeredTimers(*window);
+    ASSERT_EQ(timers.size(), 1u);
+    EXPECT_EQ(timers[0].first, tmTime);
+    EXPECT_EQ(timers[0].second.timerId, onPhase);
+    EXPECT_EQ(timers[0].second.interval, 1000);
+    EXPECT_EQ(timers[0].second.timerType, Qt::PreciseTimer);
+    EXPECT_FALSE(tmTime->isSingleShot());
 }
 
 TEST_F(ClockSoakTest, AWallClockJumpShowsAtOnceAndRealignsTheNextTick) {
