@@ -111,6 +111,37 @@ INSTANTIATE_TEST_SUITE_P(
         PowerCase{"SupplyUnknown", power(255, 40), u"電源: 不明、バッテリー 40%"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Windows' BatteryFlag as GetSystemPowerStatus gives it: the charging bit (8) says "充電中"
+// whatever the charge's level bits (1 high, 2 low, 4 critical, or none), "no system battery"
+// (128) leaves the battery out, and "cannot tell" (255, every bit set) says neither.
+INSTANTIATE_TEST_SUITE_P(
+    WindowsBatteryFlag, PowerWords,
+    testing::Values(
+        PowerCase{"ChargingHigh", power(1, 80, Unknown, Unknown, 8 | 1),
+                  u"電源: AC、バッテリー 80% (充電中)"},
+        PowerCase{"ChargingLow", power(1, 20, Unknown, Unknown, 8 | 2),
+                  u"電源: AC、バッテリー 20% (充電中)"},
+        PowerCase{"ChargingCritical", power(1, 3, Unknown, Unknown, 8 | 4),
+                  u"電源: AC、バッテリー 3% (充電中)"},
+        PowerCase{"ChargingOffMains", power(0, 50, Unknown, Unknown, 8),
+                  u"電源: バッテリー 50% (充電中)"},
+        PowerCase{"OnMainsNotCharging", power(1, 90, Unknown, Unknown, 1),
+                  u"電源: AC、バッテリー 90%"},
+        PowerCase{"DischargingLow", power(0, 20, 1200, Unknown, 2),
+                  u"電源: バッテリー 20% (放電中、残り 20分)"},
+        PowerCase{"DischargingCritical", power(0, 4, Unknown, Unknown, 4),
+                  u"電源: バッテリー 4% (放電中)"},
+        PowerCase{"NoSystemBattery", power(1, 255, Unknown, Unknown, 128), u"電源: AC"},
+        PowerCase{"NoSystemBatteryDespiteACharge", power(1, 50, 600, 7200, 128), u"電源: AC"},
+        PowerCase{"UnknownIsNotCharging", power(1, 60, Unknown, Unknown, 255),
+                  u"電源: AC、バッテリー 60%"},
+        PowerCase{"UnknownOnBattery", power(0, 60, Unknown, Unknown, 255),
+                  u"電源: バッテリー 60% (放電中)"},
+        PowerCase{"UnknownChargeUnknownFlag", power(0, 255, Unknown, Unknown, 255),
+                  u"電源: バッテリー (放電中)"},
+        PowerCase{"NothingKnownOnMains", power(1, 255, Unknown, Unknown, 255), u"電源: AC"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- the tooltip -------------------------------------------------------------------------------
 
 TEST(Tooltip, HoldsDateTimePowerAndOneLinePerZone) {
