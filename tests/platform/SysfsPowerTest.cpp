@@ -326,9 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
                              {1, 255, Unknown, Unknown},
                              false}));
 
-// What never changes is read when the supply is first listed, not at every read: a type or
-// scope written over later changes nothing until the supply is made anew.
-TEST(SysfsPower, ATypeAndScopeAreReadOncePerSupply) {
+// What never changes is read when the supply is first listed, not at every read: a type, a
+// scope or a design voltage written over later changes nothing until the supply is made anew.
+TEST(SysfsPower, WhatNeverChangesIsReadOncePerSupply) {
     PowerTree tree;
     tree.add("BAT0", Discharging);
     auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
@@ -338,6 +338,24 @@ TEST(SysfsPower, ATypeAndScopeAreReadOncePerSupply) {
     EXPECT_EQ(power.read(), (PowerStatus{0, 59, Unknown, Unknown, 0})) << "the value is read anew";
     now += SysfsPower::ListInterval;
     EXPECT_EQ(power.read(), (PowerStatus{0, 59, Unknown, Unknown, 0})) << "listed again, the same";
+
+    // A charge turned into energy by the design voltage it had when first listed: 20 + 10 of
+    // 20 + 20 Wh. At 20 V it would be 20 + 20 of 20 + 40 Wh.
+    PowerTree mixed;
+    mixed.add("BAT0", {{"type", "Battery"},
+                       {"status", "Full"},
+                       {"energy_now", "20000000"},
+                       {"energy_full", "20000000"}});
+    mixed.add("BAT1", {{"type", "Battery"},
+                       {"status", "Charging"},
+                       {"charge_now", "1000000"},
+                       {"charge_full", "2000000"},
+                       {"voltage_min_design", "10000000"}});
+    SysfsPower mixedPower(mixed.root(), [&] { return now; });
+    ASSERT_EQ(mixedPower.read(), (PowerStatus{1, 75, Unknown, Unknown, 8}));
+    mixed.add("BAT1", {{"voltage_min_design", "20000000"}});
+    now += SysfsPower::ListInterval;
+    EXPECT_EQ(mixedPower.read(), (PowerStatus{1, 75, Unknown, Unknown, 8}));
 }
 
 // A read takes what the charge rests on (mains online, each battery's energy now); what only
