@@ -60,18 +60,10 @@ install(FILES ${HOVRA_INSTALL_STAGING}/hovra.1.gz DESTINATION ${CMAKE_INSTALL_MA
 install(FILES ${HOVRA_INSTALL_STAGING}/copyright ${HOVRA_INSTALL_STAGING}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/hovra)
 
-# The GNOME Shell extension that shows the strip on a Wayland session: the module form of
-# the GNOME the package is for (Debian 12: 43) where GNOME Shell finds system-wide
-# extensions, the other form in the program's data folder for a newer or older shell
-# (README, Wayland).
-set(HOVRA_GNOME_SHELL_FORM 43 CACHE STRING
-    "The GNOME Shell extension's form installed for the shell: 43 (GNOME 43, 44) or 45 (45 to 50)")
-set_property(CACHE HOVRA_GNOME_SHELL_FORM PROPERTY STRINGS 43 45)
+# The GNOME Shell extension that shows the strip on a Wayland session, both module forms
+# where GNOME Shell finds system-wide extensions: each names the shells it runs on, so the
+# running shell takes the one that fits it (GNOME 43 and 44, or 45 to 50).
 foreach(form IN LISTS HOVRA_EXTENSION_FORMS)
-    if(form STREQUAL HOVRA_GNOME_SHELL_FORM)
-        set(destination ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
-    else()
-        set(destination ${CMAKE_INSTALL_DATADIR}/hovra/gnome-shell-${form})
-    endif()
-    install(DIRECTORY ${HOVRA_EXTENSION_DIR_${form}} DESTINATION ${destination})
+    install(DIRECTORY ${HOVRA_EXTENSION_DIR_${form}}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
 endforeach()

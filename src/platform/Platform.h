@@ -101,6 +101,7 @@ FileSystemOps& durableFileSystemOps();
 std::string platformStartProblem();
 
 // What the user should know about this desktop before the clock starts (on X11 under a
-// Wayland session: only X11 windows are seen), as one line; empty when nothing. Asked once
-// platformStartProblem() found no problem.
-std::string platformStartNotice();
+// Wayland session: only X11 windows are seen, and what gives it every window), as one line;
+// empty when nothing. Asked once platformStartProblem() found no problem; the front end
+// gives the running GNOME Shell's version where it could ask for one.
+std::string platformStartNotice(std::string_view gnomeShellVersion);

@@ -9,6 +9,9 @@ inline constexpr std::u16string_view Version = u"0.02";
 inline constexpr std::u16string_view MutexName = u"Vantrel TitleBar Clock";
 // The program's desktop entry, which names its windows on Wayland (their app id).
 inline constexpr std::string_view DesktopId = "hovra";
-// The GNOME Shell extension that shows the strip on a Wayland session.
+// The GNOME Shell extension that shows the strip on a Wayland session, in its two module forms:
+// for GNOME 43 and 44 (`imports`), and for GNOME 45 and later (ES modules). Each names only the
+// shells it runs on, so a shell takes the one that fits it.
 inline constexpr std::string_view GnomeExtensionUuid = "hovra-clock@hovra.org";
+inline constexpr std::string_view GnomeExtensionUuid45 = "hovra-clock-45@hovra.org";
 } // namespace AppIdentity

@@ -133,7 +133,7 @@ void Win32Platform::placeWindow(WindowHandle window, const WindowRect& bounds) {
                    bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
-std::string platformStartNotice() {
+std::string platformStartNotice(std::string_view) {
     return {};
 }
 

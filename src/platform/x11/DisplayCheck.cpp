@@ -1,4 +1,4 @@
-#include "core/app/AppIdentity.h"
+#include "core/app/StartNotice.h"
 #include "platform/Platform.h"
 
 #include <xcb/xcb.h>
@@ -38,30 +38,13 @@ std::string platformStartProblem() {
     return "no X11 display (DISPLAY is not set); Hovra needs an X11 (or XWayland) display.";
 }
 
-namespace {
-
-bool gnomeDesktop() {
-    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-    return desktops != nullptr &&
-           std::string_view(desktops).find("GNOME") != std::string_view::npos;
-}
-
-} // namespace
-
 // XWayland serves the X11 programs of a Wayland session; windows of native Wayland programs
 // are not X11 windows, so the clock cannot see them. On GNOME the clock's extension shows it
 // over every window.
-std::string platformStartNotice() {
+std::string platformStartNotice(std::string_view gnomeShellVersion) {
     if (!hasEnv("WAYLAND_DISPLAY")) {
         return {};
     }
-    std::string notice = "this is a Wayland session: the clock runs through XWayland and follows "
-                         "only the windows of X11 programs; native Wayland windows get no clock.";
-    if (gnomeDesktop()) {
-        notice += " For every window, enable Hovra's GNOME Shell extension (gnome-extensions "
-                  "enable ";
-        notice += AppIdentity::GnomeExtensionUuid;
-        notice += ") and start the clock again.";
-    }
-    return notice;
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    return xwaylandNotice(desktops != nullptr ? desktops : "", gnomeShellVersion);
 }

@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
     if (!platform->acquireSingleInstance(AppIdentity::MutexName)) {
         return 0;
     }
-    if (const std::string notice = platformStartNotice(); !notice.empty()) {
+    if (const std::string notice = platformStartNotice(gnomeShellVersion().toStdString());
+        !notice.empty()) {
         std::fprintf(stderr, "hovra: %s\n", notice.c_str());
     }
     useScreenScale(decideScreenScale(platform->screenScaleHints()));
