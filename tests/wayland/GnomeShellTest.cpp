@@ -504,26 +504,31 @@ TEST_F(GnomeShellTest, TheAboutBoxOpensWhileTheClockTicksWithTheStripInItsTitleB
     // showing the time on the screen.
     const Rect frame = frameOf(box);
     const Rect strip = stripRect();
-    std::optional<StripReading> reading;
-    RgbImage screen;
-    EXPECT_TRUE(waitUntil(10s, [&] {
-        screen = session->screenshot("wayland-about");
-        reading = StripDecoder::builtinFont().find(screen);
-        return reading && reading->field.x >= strip.left && reading->field.right() <= strip.right;
-    })) << "the strip does not show over the About box";
-    // Right of the strip, the bar still shows Qt's three icons whole: three runs of columns with
-    // dark pixels.
-    int runs = 0;
-    bool inRun = false;
-    for (int x = strip.right; x < frame.right - 3; ++x) {
-        bool ink = false;
-        for (int y = frame.top; y < frame.top + 30; ++y) {
-            const std::uint32_t p = screen.at(x, y);
-            ink = ink || ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3 < 90;
+    // Right of the strip, the bar shows Qt's three icons whole: three runs of columns with dark
+    // pixels. The shell shows the box before Qt has drawn it, so both are waited for.
+    const auto iconRuns = [&](const RgbImage& screen) {
+        int runs = 0;
+        bool inRun = false;
+        for (int x = strip.right; x < frame.right - 3; ++x) {
+            bool ink = false;
+            for (int y = frame.top; y < frame.top + 30; ++y) {
+                const std::uint32_t p = screen.at(x, y);
+                ink = ink || ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3 < 90;
+            }
+            runs += ink && !inRun ? 1 : 0;
+            inRun = ink;
         }
-        runs += ink && !inRun ? 1 : 0;
-        inRun = ink;
-    }
+        return runs;
+    };
+    std::optional<StripReading> reading;
+    int runs = 0;
+    EXPECT_TRUE(waitUntil(10s, [&] {
+        const RgbImage screen = session->screenshot("wayland-about");
+        reading = StripDecoder::builtinFont().find(screen);
+        runs = iconRuns(screen);
+        return reading && reading->field.x >= strip.left && reading->field.right() <= strip.right &&
+               runs == 3;
+    })) << "the strip does not show over the About box";
     EXPECT_EQ(runs, 3) << "the strip covers the title bar's buttons";
     EXPECT_GE(strip.top, frame.top);
     EXPECT_LE(strip.bottom, frame.top + 30);
