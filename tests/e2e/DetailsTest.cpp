@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -55,6 +56,14 @@ std::string fullDate(std::time_t when) {
 struct Accessible {
     std::string role;
     std::string name; // line breaks as they are
+};
+
+// One object as a screen reader reads it: its role, name, value and spoken states.
+struct ReadControl {
+    std::string role;
+    std::string name;
+    std::string value;
+    std::string states; // "checked,focused", "insensitive"...
 };
 
 class DetailsTest : public ClockSession {
@@ -141,6 +150,24 @@ protected:
             }
         }
         return std::nullopt;
+    }
+
+    // What a screen reader reads of each of the program's objects, depth first.
+    std::vector<ReadControl> controls(const ChildProcess& clock) {
+        const auto [status, output] = client({"controls", std::to_string(clock.pid())});
+        EXPECT_EQ(status, 0) << output;
+        std::vector<ReadControl> read;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> fields;
+            std::istringstream parts(line);
+            for (std::string field; std::getline(parts, field, '\t');) {
+                fields.push_back(field);
+            }
+            fields.resize(4);
+            read.push_back({fields[0], fields[1], fields[2], fields[3]});
+        }
+        return read;
     }
 
     // The program's mapped top-level windows other than the strip: a tooltip, a menu.
@@ -258,4 +285,70 @@ TEST_F(DetailsTest, ARestOnTheStripShowsTheDetailsUntilTheMouseLeaves) {
         << "the tooltip stayed after the mouse left";
 }
 
+// The settings dialog as a screen reader reads it over AT-SPI: each control named as its label
+// shows, with its number, its text, its tick or its selected title.
+TEST_F(DetailsTest, AScreenReaderReadsTheSettingsDialogsControlsWithTheirValues) {
+    program.writeFile("INI/Hovra.INI", "[Display]\r\nYYYY=1\r\nMMDD=0\r\nWeek=0\r\nSec=1\r\n"
+                                       "Zure=12\r\n\r\n[RmvList]\r\n"
+                                       "RMV0001=first\r\nRMV0002=second\r\n");
+    TestWindow window(desktop, {});
+    const auto clock = program.start(desktop, {}, busEnvironment());
+    const auto strip = stripOver(window);
+    ASSERT_TRUE(strip);
+    chooseFromMenu(*clock, *strip, "s");
+    std::vector<ReadControl> read;
+    const auto find = [&](const std::string& role, const std::string& name) {
+        const auto found = std::find_if(read.begin(), read.end(), [&](const ReadControl& c) {
+            return c.role == role && c.name == name;
+        });
+        return found != read.end() ? std::optional<ReadControl>(*found) : std::nullopt;
+    };
+    const auto has = [&](const std::string& role, const std::string& name,
+                         const std::string& state) {
+        const auto control = find(role, name);
+        return control && control->states.find(state) != std::string::npos;
+    };
+    // Up and taking input once the shift edit has the focus.
+    ASSERT_TRUE(waitUntil(10s, [&] {
+        read = controls(*clock);
+        return has("text", "表示領域を左にずらすドット数", "focused");
+    })) << "the settings dialog did not come up";
+
+    // The user types a title, moves on to the list (past the three boxes that take input, the
+    // two buttons and the title edit) and picks the second title.
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
+    type("typed");
+    keys({"Tab", "Down"});
+    EXPECT_TRUE(waitUntil(5s, [&] {
+        read = controls(*clock);
+        return has("list item", "second", "selected");
+    })) << "the selected title is not read as selected";
+    keepScreenshot("settings-read");
+
+    const ReadControl expected[] = {
+        {"text", "表示領域を左にずらすドット数", "12", ""},
+        {"text", "Windowﾀｲﾄﾙ", "typed", ""},
+        // Kept but never shown (no bitmap font here: the built-in glyphs).
+        {"text", "ビットマップフォント", "", ""},
+        {"check box", "日付を表示", "", ""},
+        {"check box", "年も表示", "", "checked,insensitive"},
+        {"check box", "曜日を表示", "", ""},
+        {"check box", "秒を表示", "", "checked"},
+        {"list", "除外リスト", "", "focused"},
+        {"list item", "first", "", ""},
+        {"list item", "second", "", "selected,focused"},
+    };
+    for (const ReadControl& e : expected) {
+        SCOPED_TRACE(e.role + " " + e.name);
+        const auto control = find(e.role, e.name);
+        ASSERT_TRUE(control) << "not among the program's objects";
+        EXPECT_EQ(control->value, e.value);
+        EXPECT_EQ(control->states, e.states);
+    }
+
+    // Closed with "キャンセル", two steps back from the list.
+    keys({"shift+Tab", "shift+Tab", "space"});
+    EXPECT_TRUE(waitUntil(5s, [&] { return !clockWindow(*clock, "Hovra設定"); }))
+        << "the dialog stayed open";
+}
 } // namespace

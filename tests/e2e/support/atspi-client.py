@@ -8,6 +8,10 @@ their private accessibility bus.
     atspi-client.py listen PID SECONDS   the events the program raises meanwhile that a screen
                                          reader would speak: one line per event, its type and
                                          the role of its object, as they come
+    atspi-client.py controls PID         what a screen reader reads of each object: role, name,
+                                         value (the Value interface's number, else the Text
+                                         interface's text, else empty) and the states it speaks
+                                         (checked, selected, focused, insensitive), tab-separated
 """
 import sys
 
@@ -47,6 +51,42 @@ def print_objects(node, depth=0):
                 print_objects(child, depth + 1)
 
 
+SPOKEN_STATES = (
+    ("checked", Atspi.StateType.CHECKED),
+    ("selected", Atspi.StateType.SELECTED),
+    ("focused", Atspi.StateType.FOCUSED),
+)
+
+
+def value_of(node):
+    value = node.get_value_iface()
+    if value is not None:
+        return f"{value.get_current_value():g}"
+    text = node.get_text_iface()
+    if text is not None:
+        return text.get_text(0, text.get_character_count())
+    return ""
+
+
+def states_of(node):
+    states = node.get_state_set()
+    spoken = [word for word, state in SPOKEN_STATES if states.contains(state)]
+    if not states.contains(Atspi.StateType.SENSITIVE):
+        spoken.append("insensitive")
+    return ",".join(spoken)
+
+
+def print_controls(node, depth=0):
+    name = (node.get_name() or "").replace("\n", "\\n")
+    value = value_of(node).replace("\n", "\\n")
+    print(f"{node.get_role_name()}\t{name}\t{value}\t{states_of(node)}", flush=True)
+    if depth < 12:
+        for index in range(node.get_child_count()):
+            child = node.get_child_at_index(index)
+            if child is not None:
+                print_controls(child, depth + 1)
+
+
 def listen(pid, seconds):
     def heard(event):
         source = event.source
@@ -68,6 +108,11 @@ def main():
         if app is None:
             sys.exit(f"no accessible application with process id {pid}")
         print_objects(app)
+    elif command == "controls":
+        app = application(pid)
+        if app is None:
+            sys.exit(f"no accessible application with process id {pid}")
+        print_controls(app)
     elif command == "listen":
         listen(pid, float(sys.argv[3]))
     else:
