@@ -7,10 +7,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 using testing::ContainsRegex;
@@ -46,7 +48,14 @@ std::string fullDate(std::time_t when) {
     return text;
 }
 
-constexpr long RoleStaticText = 41; // ROLE_SYSTEM_STATICTEXT
+constexpr long RoleStaticText = 41;  // ROLE_SYSTEM_STATICTEXT
+constexpr long RoleText = 42;        // ROLE_SYSTEM_TEXT
+constexpr long RoleCheckButton = 44; // ROLE_SYSTEM_CHECKBUTTON
+constexpr long RoleList = 33;        // ROLE_SYSTEM_LIST
+constexpr long StateUnavailable = 0x1;
+constexpr long StateChecked = 0x10;
+constexpr long StateFocused = 0x4;
+constexpr long StateInvisible = 0x8000;
 
 // The details do not depend on the display scale: at 100 % once.
 class WineDetailsTest : public WineSession {};
@@ -117,6 +126,84 @@ TEST_P(WineDetailsTest, ARestOnTheStripShowsTheDetailsUntilTheMouseLeaves) {
     desktop.movePointer((client->left + client->right) / 2, (client->top + client->bottom) / 2);
     EXPECT_TRUE(waitUntil(5s, [&] { return !clockTooltip(); }))
         << "the tooltip stayed after the mouse left";
+}
+
+// The settings dialog's controls as a screen reader in another program gets them: each named
+// as its label shows, with its role, its number or text, its tick or the selected title.
+TEST_P(WineDetailsTest, AScreenReaderGetsTheSettingsDialogsControlsWithTheirValues) {
+    program.writeFile("INI/Hovra.INI", "[Display]\r\nYYYY=0\r\nMMDD=1\r\nWeek=0\r\nSec=1\r\n"
+                                       "\r\n[RmvList]\r\nRMV0001=first\r\nRMV0002=second\r\n");
+    const ProbeWindow editor = openWindow("Editor - Wine e2e", 120, 90, 640, 360);
+    auto clock = startClock();
+    const auto strip = stripOver(editor, 60s);
+    ASSERT_TRUE(strip) << clock->output();
+    desktop.click(strip->field.x + strip->field.width / 2, strip->field.y + strip->field.height / 2,
+                  3);
+    ASSERT_TRUE(waitUntil(5s, [&] { return state().menus == 1; })) << "no menu opened";
+    key("s");
+    std::optional<WindowRect> dialog;
+    ASSERT_TRUE(waitUntil(15s, [&] { return (dialog = clientArea("Hovra設定")).has_value(); }))
+        << "no settings dialog; output: " << clock->output();
+
+    // The user types a shift into the edit that has the focus, and picks the second title: rows
+    // of 12 pixels from 2, 272 in the dialog.
+    ASSERT_TRUE(waitUntil(10s,
+                          [&] {
+                              const auto controls = accessibleControls("Hovra設定");
+                              return std::any_of(
+                                  controls.begin(), controls.end(),
+                                  [](const auto& c) { return (c.state & StateFocused) != 0; });
+                          }))
+        << "no control has the focus: " << lastProbeOutput();
+    for (const char* name : {"BackSpace", "4", "2"}) {
+        key(name);
+    }
+    desktop.click(dialog->left + 40, dialog->top + 272 + 2 + 12 + 6, 1);
+    std::vector<AccessibleControl> controls;
+    const auto find = [&](const std::string& name, long role) {
+        const auto found = std::find_if(controls.begin(), controls.end(), [&](const auto& c) {
+            return c.name == name && c.role == role;
+        });
+        return found != controls.end() ? std::optional<AccessibleControl>(*found) : std::nullopt;
+    };
+    EXPECT_TRUE(waitUntil(10s,
+                          [&] {
+                              controls = accessibleControls("Hovra設定");
+                              const auto list = find("除外リスト", RoleList);
+                              return list && list->value == "second";
+                          }))
+        << "the list's selected title is not read: " << lastProbeOutput();
+
+    struct Expected {
+        const char* name;
+        long role;
+        std::optional<std::string> value;
+        long statesOn;
+        long statesOff;
+    };
+    const Expected expected[] = {
+        {"表示領域を左にずらすドット数", RoleText, "42", 0, StateUnavailable},
+        {"Windowﾀｲﾄﾙ", RoleText, "", 0, 0},
+        // Kept but never shown.
+        {"ビットマップフォント", RoleText, "", StateInvisible, 0},
+        {"日付を表示", RoleCheckButton, std::nullopt, StateChecked, StateUnavailable},
+        {"年も表示", RoleCheckButton, std::nullopt, 0, StateChecked | StateUnavailable},
+        {"曜日を表示", RoleCheckButton, std::nullopt, 0, StateChecked},
+        {"秒を表示", RoleCheckButton, std::nullopt, StateChecked, StateUnavailable},
+        {"除外リスト", RoleList, "second", StateFocused, 0},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        const auto control = find(e.name, e.role);
+        ASSERT_TRUE(control) << lastProbeOutput();
+        EXPECT_EQ(control->value, e.value);
+        EXPECT_EQ(control->state & e.statesOn, e.statesOn) << std::hex << control->state;
+        EXPECT_EQ(control->state & e.statesOff, 0) << std::hex << control->state;
+    }
+
+    // Closed with "キャンセル".
+    desktop.click(dialog->left + 221 + 37, dialog->top + 412 + 8 + 12, 1);
+    EXPECT_TRUE(waitUntil(15s, [&] { return !clientArea("Hovra設定"); })) << "the dialog stayed";
 }
 
 } // namespace

@@ -273,6 +273,43 @@ WineSession::accessibleObject(const std::string& windowClass) {
     return std::pair<long, std::string>{std::stol(line->substr(0, blank)), line->substr(blank + 1)};
 }
 
+std::vector<WineSession::AccessibleControl>
+WineSession::accessibleControls(const std::string& title) {
+    std::string output;
+    std::vector<AccessibleControl> controls;
+    if (probe({"controls", title}, &output) != 0) {
+        FLastProbeOutput = output;
+        return controls;
+    }
+    FLastProbeOutput = output;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');) {
+            fields.push_back(field);
+        }
+        if (!line.empty() && line.back() == '\t') {
+            fields.emplace_back(); // an empty value
+        }
+        if (fields.size() != 5 || fields[0] != "control") {
+            continue;
+        }
+        AccessibleControl control;
+        control.role = std::stol(fields[1]);
+        control.state = static_cast<long>(std::stoul(fields[2], nullptr, 16));
+        control.name = fields[3] == "-" ? "" : fields[3];
+        if (fields[4] != "-") {
+            control.value = fields[4];
+        }
+        controls.push_back(std::move(control));
+    }
+    return controls;
+}
+
 std::optional<std::uint64_t> WineSession::reportsHeard() {
     std::string output;
     if (probe({"reports"}, &output) != 0) {

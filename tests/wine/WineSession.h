@@ -80,6 +80,16 @@ protected:
     // What a screen reader gets of the client area of the window of class `windowClass`: its
     // MSAA role and its name (UTF-8); nothing when it gets no object.
     std::optional<std::pair<long, std::string>> accessibleObject(const std::string& windowClass);
+    // What a screen reader gets of each child window of the shown window titled `title`: the
+    // MSAA role, state, name and value (UTF-8; nothing for no value). Empty when there is no
+    // such window.
+    struct AccessibleControl {
+        long role = 0;
+        long state = 0;
+        std::string name;
+        std::optional<std::string> value;
+    };
+    std::vector<AccessibleControl> accessibleControls(const std::string& title);
     // What the last probe command printed, for a failure's message.
     const std::string& lastProbeOutput() const { return FLastProbeOutput; }
     // The same window's rectangle, its frame included.

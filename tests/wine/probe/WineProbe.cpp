@@ -25,6 +25,10 @@
 //   wine_probe accessible CLASS                prints "accessible ROLE NAME": what a screen
 //                                              reader gets of the client area of the window
 //                                              of that class (AccessibleObjectFromWindow)
+//   wine_probe controls TITLE                  prints, for each child window of the shown window
+//                                              of that title, what a screen reader gets of its
+//                                              client area: "control", ROLE, STATE (hex), NAME
+//                                              and VALUE ("-" for none), separated by tabs
 //   wine_probe title-of-class CLASS            prints "title TITLE" of the window of that class
 //   wine_probe noise SECONDS RATE              windows of its own, never in front, raise
 //                                              location and name events (of the windows, a
@@ -301,6 +305,58 @@ int reportAccessible(const std::wstring& windowClass) {
     return status;
 }
 
+// The text a call gave, and "-" when it gave none.
+std::string textOrDash(HRESULT got, BSTR text) {
+    std::string out = got == S_OK && text != nullptr ? utf8(std::wstring(text, SysStringLen(text)))
+                                                     : std::string("-");
+    SysFreeString(text);
+    return out;
+}
+
+BOOL CALLBACK reportControl(HWND control, LPARAM) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr) {
+        return TRUE;
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    VARIANT state{};
+    BSTR name = nullptr;
+    BSTR value = nullptr;
+    const bool known = SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4 &&
+                       SUCCEEDED(object->get_accState(self, &state)) && state.vt == VT_I4;
+    const HRESULT named = object->get_accName(self, &name);
+    const HRESULT valued = object->get_accValue(self, &value);
+    if (known) {
+        char numbers[48];
+        std::snprintf(numbers, sizeof numbers, "\t%ld\t%lx\t", role.lVal,
+                      static_cast<unsigned long>(state.lVal));
+        say("control" + std::string(numbers) + textOrDash(named, name) + "\t" +
+            textOrDash(valued, value));
+    } else {
+        SysFreeString(name);
+        SysFreeString(value);
+    }
+    object->Release();
+    return TRUE;
+}
+
+int reportControls(const std::wstring& title) {
+    const HWND window = FindWindowW(nullptr, title.c_str());
+    if (window == nullptr || !IsWindowVisible(window) ||
+        FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return 1;
+    }
+    EnumChildWindows(window, reportControl, 0);
+    CoUninitialize();
+    return 0;
+}
+
 LRESULT CALLBACK quietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MOUSEACTIVATE) {
         return MA_NOACTIVATE;
@@ -460,6 +516,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"accessible" && argc == 3) {
         return reportAccessible(argv[2]);
+    }
+    if (command == L"controls" && argc == 3) {
+        return reportControls(argv[2]);
     }
     if (command == L"title-of-class" && argc == 3) {
         return reportTitleOfClass(argv[2]);
