@@ -32,6 +32,12 @@ HWND toHwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
 }
 
+bool belongsToThisProgram(WindowHandle window) {
+    DWORD process = 0;
+    return window != kNoWindow && GetWindowThreadProcessId(toHwnd(window), &process) != 0 &&
+           process == GetCurrentProcessId();
+}
+
 // A window event that can change where the strip stands: the foreground changed, or the
 // foreground window itself (not a caret, a cursor or a control in it) changed.
 bool concernsForeground(DWORD event, HWND window, LONG object, LONG child) {
@@ -54,6 +60,10 @@ Win32Platform::~Win32Platform() {
 
 void Win32Platform::readWindow(WindowFacts& facts) {
     Win32WindowReader::read(facts);
+    // Wine's X side raises a window of this program over everything whenever the keyboard focus
+    // enters it, also when it is mapped with the focus inside: a moment after it shows, with no
+    // event to tell. So the strip over one (the About box) is raised again at each reading.
+    facts.restacked = raisesOnlyWhenShownAnew() && belongsToThisProgram(facts.foregroundWindow);
     // A foreground that changed without its event (Wine raises none) is heard from now on.
     if (FChanged) {
         FollowForeground(toHwnd(facts.foregroundWindow));

@@ -290,9 +290,15 @@ void TfmHovra::moveLabel(std::int32_t left, std::int32_t top) {
 }
 
 void TfmHovra::showStripOnTop() {
+    // On Wine only a change of the window's place in the system's order reaches the X side,
+    // where another window may have been raised over it: a shown strip first leaves the topmost
+    // band for a moment (the X side ignores a step down, and it is never drawn meanwhile).
+    constexpr UINT Unmoved = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    if (FPlatform.raisesOnlyWhenShownAnew() && IsWindowVisible(Handle())) {
+        SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, Unmoved);
+    }
     // Made topmost again each time it is shown, whatever happened to it meanwhile.
-    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, Unmoved | SWP_SHOWWINDOW);
 }
 
 void TfmHovra::stopTickTimer() {

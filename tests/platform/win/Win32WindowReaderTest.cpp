@@ -118,4 +118,16 @@ TEST_F(Win32WindowReaderTest, ForegroundIsHandedBack) {
     EXPECT_EQ(GetForegroundWindow(), first.handle());
 }
 
+// The harness runs these tests under Wine and says so (HOVRA_UNDER_WINE); the program finds it
+// for itself. There a window of this program in front is reported raised at every reading, as
+// Wine's X side raises it over the strip whenever it takes the keyboard focus.
+TEST_F(Win32WindowReaderTest, UnderWineAWindowOfThisProgramInFrontIsRaisedAtEachReading) {
+    const bool underWine = GetEnvironmentVariableW(L"HOVRA_UNDER_WINE", nullptr, 0) != 0;
+    EXPECT_EQ(platform.raisesOnlyWhenShownAnew(), underWine);
+    const ProbeWindow window(u"Own", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 50, 500, 350});
+    ASSERT_EQ(GetForegroundWindow(), window.handle());
+    EXPECT_EQ(read().restacked, underWine);
+    EXPECT_EQ(read().restacked, underWine) << "the second reading";
+}
+
 } // namespace
