@@ -1,6 +1,7 @@
 // The dialogs' check box: a tick set in code is silent, a user's click or space bar toggles
 // first and then reports, a disabled box keeps its tick.
 #include "win32/dialogs/ClickCheckBox.h"
+#include "WinEventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,22 @@ TEST_F(ClickCheckBoxTest, ADisabledBoxKeepsItsTickAndReportsNothing) {
     click();
     EXPECT_FALSE(box->Checked());
     EXPECT_EQ(ticksSeen, (std::vector<bool>{false}));
+}
+
+// A screen reader hears each new tick, the user's or the code's, and nothing for a tick that
+// stays.
+TEST_F(ClickCheckBoxTest, ScreenReadersHearEachNewTick) {
+    const WinEventLog changes(box->Handle(), EVENT_OBJECT_STATECHANGE);
+    ASSERT_TRUE(changes.Hooked());
+    box->SetChecked(true);
+    EXPECT_EQ(changes.Count(), 1);
+    box->SetChecked(true);
+    EXPECT_EQ(changes.Count(), 1);
+    click();
+    EXPECT_EQ(changes.Count(), 2);
+    box->SetEnabled(false);
+    click();
+    EXPECT_EQ(changes.Count(), 2);
 }
 
 } // namespace

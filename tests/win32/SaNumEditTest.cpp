@@ -3,6 +3,7 @@
 // context, and its pixels as it paints them.
 #include "win32/controls/SaNumEdit.h"
 #include "Bitmap24.h"
+#include "WinEventLog.h"
 #include "win32/controls/JapaneseFont.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,22 @@ TEST_F(NumEdit, TypedKeysFollowTheValueRulesAndBackspaceTakesTheLastCharacter) {
     EXPECT_EQ(SendMessageW(edit->Handle(), WM_GETTEXT, 4, reinterpret_cast<LPARAM>(small)), 3);
     EXPECT_EQ(std::wstring(small), L"123");
     EXPECT_EQ(SendMessageW(edit->Handle(), WM_GETTEXTLENGTH, 0, 0), 5);
+}
+
+// A screen reader hears each new value, typed or set, and nothing for a refused key.
+TEST_F(NumEdit, ScreenReadersHearEachNewValue) {
+    edit->SetIntegerLength(3);
+    edit->SetDecimalLength(0);
+    const WinEventLog changes(edit->Handle(), EVENT_OBJECT_VALUECHANGE);
+    ASSERT_TRUE(changes.Hooked());
+    focusEdit();
+    type("1a2");
+    EXPECT_EQ(edit->Text(), u"12");
+    EXPECT_EQ(changes.Count(), 2);
+    edit->SetText(u"7");
+    EXPECT_EQ(changes.Count(), 3);
+    edit->SetText(u"7");
+    EXPECT_EQ(changes.Count(), 3);
 }
 
 TEST_F(NumEdit, SelectAllThenTypingReplacesTheValue) {
