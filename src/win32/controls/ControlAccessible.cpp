@@ -277,8 +277,11 @@ bool TControlAccessible::Answer(WPARAM wParam, LPARAM lParam, LRESULT& result) {
     }
     if (FObject == nullptr) {
         // The object crosses to the tool through COM: the window's thread enters an apartment
-        // (or keeps the one it is in) for as long as the object lives.
-        FComEntered = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        // (or keeps the one it is in) once, until the owner goes.
+        if (!FComAsked) {
+            FComAsked = true;
+            FComEntered = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        }
         IAccessible* standard = nullptr;
         if (FAILED(CreateStdAccessibleObject(FWindow, OBJID_CLIENT, __uuidof(IAccessible),
                                              reinterpret_cast<void**>(&standard))) ||

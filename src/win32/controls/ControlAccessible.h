@@ -50,5 +50,6 @@ private:
     HWND FWindow;
     Description FDescription;
     Object* FObject = nullptr;
+    bool FComAsked = false;
     bool FComEntered = false;
 };
