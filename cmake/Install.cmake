@@ -67,3 +67,7 @@ foreach(form IN LISTS HOVRA_EXTENSION_FORMS)
     install(DIRECTORY ${HOVRA_EXTENSION_DIR_${form}}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
 endforeach()
+
+# The KWin script that shows the strip on a Plasma Wayland session, where KWin finds
+# system-wide scripts (Plasma 5.27 and 6).
+install(DIRECTORY ${HOVRA_KWIN_SCRIPT_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/kwin/scripts)

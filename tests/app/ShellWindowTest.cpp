@@ -37,6 +37,32 @@ ShellWindowReport framedWindow() {
     return report;
 }
 
+// A Qt window as KWin decorates it with Breeze (Plasma 5.27): a 37-pixel bar, no side borders,
+// its minimise, maximise and close buttons 23 wide and 7 apart, 6 pixels in from the frame's
+// right edge (measured on the screen: their icons centred at 634, 664 and 694).
+ShellWindowReport kwinFramedWindow() {
+    ShellWindowReport report = framedWindow();
+    report.title = u"Qt Decorated";
+    report.frame = {312, 215, 712, 552};
+    report.client = {312, 252, 712, 552};
+    report.frameManager = WindowManagerKind::KWin;
+    return report;
+}
+
+// KWin's frame with 4-pixel borders on the sides and the bottom, as a border size other than
+// Breeze's default draws it: the bar is 33 high below the top border's share.
+ShellWindowReport kwinBorderedWindow() {
+    ShellWindowReport report = kwinFramedWindow();
+    report.frame = {100, 100, 510, 440};
+    report.client = {104, 137, 506, 436};
+    return report;
+}
+
+ShellWindowReport withFrameLayout(ShellWindowReport report, const char* layout) {
+    report.frameLayout = layout;
+    return report;
+}
+
 WindowFacts factsOf(const ShellWindowReport& report) {
     WindowFacts facts;
     shellWindowFacts(report, facts);
@@ -128,7 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{"mutter's frame", framedWindow(), 1, 511 + 500 - 4 - 28, 76, 113},
         BarCase{"the clock's own dialog in Qt's title bar", ownDialog(), 1, 311 - 68, 376, 406},
         BarCase{"mutter's frame, three buttons", with(framedWindow(), ":minimize,maximize,close"),
-                1, 511 + 500 - 4 - 3 * 28 - 12, 76, 113}));
+                1, 511 + 500 - 4 - 3 * 28 - 12, 76, 113},
+        BarCase{"KWin's frame, its default layout", kwinFramedWindow(), 1, 712 - 6 - 3 * 23 - 14,
+                215, 252},
+        BarCase{"KWin's frame, close alone", withFrameLayout(kwinFramedWindow(), "X"), 1,
+                712 - 6 - 23, 215, 252},
+        BarCase{"KWin's frame, GNOME's layout is not KWin's",
+                with(kwinFramedWindow(), "appmenu:close"), 1, 712 - 6 - 3 * 23 - 14, 215, 252},
+        BarCase{"KWin's frame with side borders", kwinBorderedWindow(), 1,
+                510 - 4 - 6 - 3 * 21 - 12, 100, 137}));
 
 TEST(ShellWindow, ButtonsTheCompositorReportsAreTakenAsTheyAre) {
     ShellWindowReport report = framedWindow();

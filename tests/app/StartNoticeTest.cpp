@@ -27,8 +27,8 @@ TEST(StartNotice, TheLineNamesWhatGivesEveryWindowOnThisDesktop) {
         {"GNOME", "43.9", "(gnome-extensions enable hovra-clock@hovra.org)", "-45@"},
         {"ubuntu:GNOME", "48.2", "(gnome-extensions enable hovra-clock-45@hovra.org)",
          "enable hovra-clock@"},
-        {"GNOME", "", "hovra-clock@hovra.org on GNOME 43 and 44", "KDE"},
-        {"KDE", "", "", "enable"},
+        {"GNOME", "", "hovra-clock@hovra.org on GNOME 43 and 44", "KWin"},
+        {"KDE", "", "KWin script (System Settings, Window Management, KWin Scripts", "gnome"},
         {"sway", "", "", "enable"},
         {"", "", "", "enable"},
     };

@@ -14,4 +14,9 @@ inline constexpr std::string_view DesktopId = "hovra";
 // shells it runs on, so a shell takes the one that fits it.
 inline constexpr std::string_view GnomeExtensionUuid = "hovra-clock@hovra.org";
 inline constexpr std::string_view GnomeExtensionUuid45 = "hovra-clock-45@hovra.org";
+// The KWin script that shows it on a Plasma Wayland session (its plugin id, the folder it is
+// installed in, its key in kwinrc's [Plugins]), and the name of the global shortcut, without
+// a key, through which a clock that starts later asks it to attach.
+inline constexpr std::string_view KWinScriptId = "hovra-clock";
+inline constexpr std::string_view KWinScriptAttachShortcut = "HovraClockAttach";
 } // namespace AppIdentity

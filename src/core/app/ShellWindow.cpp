@@ -57,25 +57,31 @@ std::uint32_t styleOf(const ShellWindowReport& report) {
     return style;
 }
 
-// A compositor's frame: the reported bar and buttons where it knows them, else the bar above
-// the client area and GNOME's layout with the sizes metacity's row knows (mutter draws its
-// frames with the same theme).
+// A compositor's frame: the reported bar and buttons where it knows them; else the bar above
+// the client area and the frame manager's row of CaptionButtons with its layout: GNOME's for
+// mutter (which draws its frames with the theme metacity uses), kwinrc's for KWin. KWin's
+// frame may have side borders, which count as FrameY, as on X11.
 void compositorFrame(const ShellWindowReport& report, const WindowRect& client,
                      WindowFacts& facts) {
     const std::int32_t stage = clampScale(report.stageScale);
-    const std::int32_t bar = report.titleBarHeight
-                                 ? clamp32(std::int64_t{*report.titleBarHeight} * stage)
-                                 : clamp32(std::int64_t{client.top} - facts.windowRect.top);
+    const bool kwin = report.frameManager == WindowManagerKind::KWin;
+    const std::int32_t border =
+        kwin ? std::max(clamp32(std::int64_t{facts.windowRect.right} - client.right), 0) : 0;
+    const std::int32_t bar =
+        report.titleBarHeight ? clamp32(std::int64_t{*report.titleBarHeight} * stage)
+                              : clamp32(std::int64_t{client.top} - facts.windowRect.top - border);
     facts.captionY = std::max(bar, 0);
     if (report.captionButtons) {
         facts.captionButtons = toDevicePixels(*report.captionButtons, stage);
         facts.visibleFrame = facts.windowRect;
         return;
     }
-    CaptionButtonFacts gnome;
-    gnome.manager = WindowManagerKind::Metacity;
-    gnome.layout = report.buttonLayout;
-    facts.captionButtonsWidth = CaptionButtons::width(gnome, facts.style, facts.captionY, 0);
+    facts.frameY = border;
+    CaptionButtonFacts manager;
+    manager.manager = kwin ? WindowManagerKind::KWin : WindowManagerKind::Metacity;
+    manager.layout = kwin ? report.frameLayout : report.buttonLayout;
+    facts.captionButtonsWidth =
+        CaptionButtons::width(manager, facts.style, facts.captionY, facts.frameY);
 }
 
 // The toolkit the report names; the clock's own windows are drawn by Qt.

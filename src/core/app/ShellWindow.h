@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/CaptionButtons.h"
 #include "core/app/ClientDecorations.h"
 #include "core/app/WindowFacts.h"
 
@@ -40,6 +41,20 @@ struct ShellWindowReport {
     std::int32_t stageScale = 1; // device pixels per stage pixel
     std::string buttonLayout;    // GNOME's button-layout; empty: the default
     std::string appId;           // the program's id (Wayland app id, X11 class)
+    // Who draws the compositor's frames: mutter (with the theme metacity draws too) or KWin
+    // (with Breeze), and that manager's own right-hand layout (KWin: kwinrc's ButtonsOnRight;
+    // empty: its default).
+    WindowManagerKind frameManager = WindowManagerKind::Metacity;
+    std::string frameLayout;
+    // The program's process where the compositor knows it (KWin), so the platform can tell
+    // which toolkit draws a title bar the compositor does not; 0: not known.
+    std::int32_t pid = 0;
+    // The window's X11 id where it is an X11 program's and the compositor reports no client
+    // area of it (Plasma 5.27), so the platform can ask XWayland for its frame; 0: none.
+    std::uint32_t x11Window = 0;
+    // Changes each time the compositor loaded its settings again (KWin's reconfigure), so
+    // the layouts read beside the report are read again.
+    std::uint32_t settingsGeneration = 0;
     // Where the compositor knows them (KWin's decorations): the title bar's height and the
     // caption buttons' bounding rectangle, stage pixels.
     std::optional<std::int32_t> titleBarHeight;
@@ -50,10 +65,10 @@ struct ShellWindowReport {
 
 // The window's facts as the tick reads them, in device pixels: the style bits say whether it
 // has a normal title bar and which buttons it allows, the caption buttons' place comes from
-// the compositor's frame (GNOME's layout with mutter's sizes, as metacity draws them), from
-// the toolkit's table for a title bar the program draws, or, where neither is known, from a
-// one-button margin. The clock's own dialogs (the app id AppIdentity::DesktopId) carry Qt's
-// title bar.
+// the compositor's frame (GNOME's layout with mutter's sizes, as metacity draws them; KWin's
+// layout with Breeze's, as on X11), from the toolkit's table for a title bar the program
+// draws, or, where neither is known, from a one-button margin. The clock's own dialogs (the app id
+// AppIdentity::DesktopId) carry Qt's title bar.
 void shellWindowFacts(const ShellWindowReport& report, WindowFacts& facts);
 
 // `rect` in stage pixels turned into device pixels, and back (halves rounded down).

@@ -48,6 +48,9 @@ std::string xwaylandNotice(std::string_view currentDesktops, std::string_view gn
             notice += enableCommand(uuid);
         }
         notice += ") and start the clock again.";
+    } else if (names(currentDesktops, "KDE")) {
+        notice += " For every window, enable Hovra's KWin script (System Settings, Window "
+                  "Management, KWin Scripts: Hovra) and start the clock again.";
     }
     return notice;
 }

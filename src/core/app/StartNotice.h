@@ -9,5 +9,6 @@ std::string_view gnomeExtensionUuidFor(std::string_view shellVersion);
 
 // What the clock says, as one line, when it runs through XWayland on a Wayland session: it
 // sees only the windows of X11 programs; on GNOME (`currentDesktops`, XDG_CURRENT_DESKTOP,
-// holds GNOME) the extension that fits the running shell gives it every window.
+// holds GNOME) the extension that fits the running shell gives it every window, on KDE
+// Plasma (it holds KDE) the KWin script does.
 std::string xwaylandNotice(std::string_view currentDesktops, std::string_view gnomeShellVersion);

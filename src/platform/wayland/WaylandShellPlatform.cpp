@@ -4,11 +4,23 @@
 #include <iostream>
 #include <system_error>
 
-WaylandShellPlatform::WaylandShellPlatform(std::filesystem::path powerRoot)
-    : FPower(std::move(powerRoot)) {}
+WaylandShellPlatform::WaylandShellPlatform(std::filesystem::path powerRoot,
+                                           WindowManagerConfig config, std::filesystem::path proc)
+    : FLayouts(std::move(config)), FToolkits(std::move(proc)), FPower(std::move(powerRoot)) {}
 
 void WaylandShellPlatform::reportWindow(const ShellWindowReport& report) {
-    shellWindowFacts(report, FFacts);
+    ShellWindowReport completed = report;
+    FLayouts.complete(completed);
+    if (completed.titleBar == TitleBarOwner::Compositor && completed.x11Window != 0 &&
+        completed.client == completed.frame) {
+        completed.client =
+            FX11Frames.clientArea(completed.x11Window, completed.frame).value_or(completed.frame);
+    }
+    if (completed.titleBar == TitleBarOwner::Client &&
+        completed.toolkit == ClientToolkit::Unknown && completed.pid > 0) {
+        completed.toolkit = FToolkits.of(completed.pid);
+    }
+    shellWindowFacts(completed, FFacts);
     if (FChanged) {
         FChanged();
     }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/ShellPlatform.h"
+#include "platform/wayland/DesktopLayouts.h"
+#include "platform/wayland/ProcessToolkits.h"
+#include "platform/wayland/XwaylandFrames.h"
 #include "platform/x11/InstanceLock.h"
 #include "platform/x11/LocalZone.h"
 #include "platform/x11/SysfsPower.h"
@@ -10,11 +13,15 @@
 #include <memory>
 
 // The clock's system services on a Wayland session whose compositor reports the windows
-// through an extension: the windows as reported, power from sysfs, the time zone and the
-// single-instance lock as on X11.
+// through an extension or a script: the windows as reported (with what the compositor's side
+// cannot know: KWin's and GTK's button layouts, a process's toolkit, an X11 window's frame),
+// power from sysfs, the time zone and the single-instance lock as on X11.
 class WaylandShellPlatform final : public ShellPlatform {
 public:
-    explicit WaylandShellPlatform(std::filesystem::path powerRoot = "/sys/class/power_supply");
+    explicit WaylandShellPlatform(
+        std::filesystem::path powerRoot = "/sys/class/power_supply",
+        WindowManagerConfig config = WindowManagerConfig(ConfigFolders::fromEnvironment()),
+        std::filesystem::path proc = "/proc");
 
     void reportWindow(const ShellWindowReport& report) override;
 
@@ -36,6 +43,9 @@ public:
 
 private:
     WindowFacts FFacts;
+    DesktopLayouts FLayouts;
+    ProcessToolkits FToolkits;
+    XwaylandFrames FX11Frames;
     SysfsPower FPower;
     LocalZone FZone;
     ZoneFiles FOtherZones;

@@ -39,8 +39,8 @@ std::string platformStartProblem() {
 }
 
 // XWayland serves the X11 programs of a Wayland session; windows of native Wayland programs
-// are not X11 windows, so the clock cannot see them. On GNOME the clock's extension shows it
-// over every window.
+// are not X11 windows, so the clock cannot see them. GNOME Shell's extension and KWin's
+// script show it over every window.
 std::string platformStartNotice(std::string_view gnomeShellVersion) {
     if (!hasEnv("WAYLAND_DISPLAY")) {
         return {};

@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -59,9 +61,17 @@ void setUpApplication() {
     SettingsFile::installFileSystemOps(&durableFileSystemOps());
 }
 
+constexpr std::chrono::seconds AttachWait{5};
+constexpr const char* KWinScriptSilent =
+    "KWin runs the clock's script (hovra-clock) but it does not answer; the strip shows once "
+    "it does. KWin's log says why it cannot run it.";
+constexpr const char* GnomeExtensionSilent =
+    "GNOME Shell runs the clock's extension but it does not answer; the strip shows once it "
+    "does.";
+
 // On a Wayland session whose compositor shows the strip: the program decides as everywhere,
 // the compositor's side draws; the dialogs are native Wayland windows.
-int runWithCompositor(int argc, char** argv) {
+int runWithCompositor(int argc, char** argv, CompositorSide side) {
     std::unique_ptr<ShellPlatform> platform = createShellPlatform();
     if (!platform->acquireSingleInstance(AppIdentity::MutexName)) {
         return 0;
@@ -83,6 +93,18 @@ int runWithCompositor(int argc, char** argv) {
     }
     TShellClock clock(*platform, link);
     QObject::connect(&clock, &TShellClock::closed, &app, &QApplication::quit);
+    // GNOME Shell's extension sees the name appear; KWin's script has to be asked.
+    if (side == CompositorSide::KWin) {
+        askKWinScriptToAttach();
+    }
+    // A side that is there but does not attach (a script KWin loaded and could not run) is
+    // said once; the clock waits for it, since a slow session may still run it.
+    QTimer::singleShot(AttachWait, &link, [&link, side] {
+        if (!link.attached()) {
+            std::fprintf(stderr, "hovra: %s\n",
+                         side == CompositorSide::KWin ? KWinScriptSilent : GnomeExtensionSilent);
+        }
+    });
     return QApplication::exec();
 }
 
@@ -96,8 +118,8 @@ int main(int argc, char** argv) {
         std::fputs(action.text.c_str(), action.toStandardError ? stderr : stdout);
         return action.exitStatus;
     }
-    if (compositorShowsStrip()) {
-        return runWithCompositor(argc, argv);
+    if (const CompositorSide side = compositorSide(); side != CompositorSide::None) {
+        return runWithCompositor(argc, argv, side);
     }
     if (const std::string problem = platformStartProblem(); !problem.empty()) {
         std::fprintf(stderr, "hovra: %s\n", problem.c_str());

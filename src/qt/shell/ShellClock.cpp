@@ -61,6 +61,18 @@ MouseButton mouseButtonOf(quint32 button) {
     }
 }
 
+// Counts one nested loop of the menu or a dialog while it runs.
+class ModalScope {
+public:
+    explicit ModalScope(int& depth) : FDepth(depth) { ++FDepth; }
+    ~ModalScope() { --FDepth; }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    int& FDepth;
+};
+
 QByteArray rgbBytes(const RgbImage& image) {
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(image.pixels.size()) * 3);
@@ -102,8 +114,10 @@ TShellClock::TShellClock(ShellPlatform& platform, ShellLink& link, SettingsReade
     connect(&FLink, &ShellLink::windowReported, this, &TShellClock::windowReported);
     connect(&FLink, &ShellLink::pressed, this, &TShellClock::pressed);
     connect(&FLink, &ShellLink::doubleClicked, this, [this] {
-        FController.doubleClick();
-        flush();
+        if (FModal == 0) {
+            FController.doubleClick();
+            flush();
+        }
     });
     connect(&FLink, &ShellLink::attachedChanged, this, &TShellClock::attachedChanged);
     // Disabled by the user, the extension takes the strip away, and the clock ends with it: its
@@ -138,6 +152,9 @@ void TShellClock::windowReported(const QVariantMap& window) {
 }
 
 void TShellClock::pressed(quint32 button, qint32 x, qint32 y) {
+    if (FModal != 0) {
+        return;
+    }
     FPressX = x;
     FPressY = y;
     FController.mouseDown(mouseButtonOf(button));
@@ -160,7 +177,7 @@ void TShellClock::Close() {
     FClosed = true;
     FController.closeQuery();
     FController.closed();
-    emit FLink.StripHidden();
+    FLink.sendHidden();
     emit closed();
 }
 
@@ -185,20 +202,20 @@ void TShellClock::flush() {
     if (!FStrip.shown) {
         if (FSentPlace) {
             FSentPlace.reset();
-            emit FLink.StripHidden();
+            FLink.sendHidden();
         }
         return;
     }
     RgbImage image = picture();
     if (!FSentPicture || *FSentPicture != image) {
-        emit FLink.StripPicture(image.width, image.height, rgbBytes(image));
+        FLink.sendPicture(image.width, image.height, rgbBytes(image));
         FSentPicture = std::move(image);
     }
     const std::pair<std::uint64_t, WindowRect> place{FWindow,
                                                      toStagePixels(FStrip.bounds, FStageScale)};
     if (FRaise || !FSentPlace || *FSentPlace != place) {
         const WindowRect& r = place.second;
-        emit FLink.StripShown(place.first, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        FLink.sendShown(place.first, r.left, r.top, r.right - r.left, r.bottom - r.top);
         FSentPlace = place;
     }
     FRaise = false;
@@ -289,6 +306,7 @@ void TShellClock::showLoadProblems(std::u16string_view message) {
 MenuCommand TShellClock::popupMenu() {
     // The strip is hidden meanwhile by nothing: the compositor's menu opens over it.
     flush();
+    const ModalScope modal(FModal);
     QStringList texts;
     for (const ClockMenuItem& item : ClockMenuItems) {
         texts << shownText(item.caption);
@@ -305,7 +323,7 @@ MenuCommand TShellClock::popupMenu() {
                 loop.exit(0);
             }
         });
-    emit FLink.MenuRequested(texts, FPressX, FPressY);
+    FLink.sendMenuRequest(texts, FPressX, FPressY);
     const int result = loop.exec();
     disconnect(chosen);
     disconnect(lost);
@@ -315,11 +333,13 @@ MenuCommand TShellClock::popupMenu() {
 
 void TShellClock::runSettingsDialog(const std::filesystem::path& settingsFile) {
     flush(); // the strip goes while the dialog is open
+    const ModalScope modal(FModal);
     TfmSetting dialog(settingsFile);
     dialog.exec();
 }
 
 void TShellClock::runAboutBox() {
+    const ModalScope modal(FModal);
     TAboutBox box(toQString(AppIdentity::Version));
     box.exec();
 }

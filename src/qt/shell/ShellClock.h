@@ -98,5 +98,8 @@ private:
     std::optional<RgbImage> FSentPicture;
     std::optional<std::pair<std::uint64_t, WindowRect>> FSentPlace;
     bool FClosed = false;
+    // Inside the menu or a dialog, which hold the clock's other input as their modality does on
+    // X11: clicks on the strip meanwhile are not heard.
+    int FModal = 0;
     ClockController FController;
 };

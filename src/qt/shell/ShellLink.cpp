@@ -1,10 +1,14 @@
 #include "qt/shell/ShellLink.h"
 
+#include "qt/shell/StripReadout.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,7 +17,7 @@ constexpr const char* CompositorNames[] = {"org.gnome.Shell", "org.kde.KWin"};
 
 } // namespace
 
-ShellLink::ShellLink(QObject* parent) : QObject(parent) {}
+ShellLink::ShellLink(QObject* parent) : QObject(parent), FReadout(new StripReadout(this)) {}
 
 ShellLink::~ShellLink() {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -88,6 +92,10 @@ quint32 ShellLink::Attach(const QString&, quint32, const QDBusMessage& message) 
     return ProtocolVersion;
 }
 
+quint32 ShellLink::Attach(const QString& compositor, qint32 version, const QDBusMessage& message) {
+    return Attach(compositor, static_cast<quint32>(std::max(version, 0)), message);
+}
+
 bool ShellLink::fromPeer(const QDBusMessage& message) {
     if (!FPeer.isEmpty() && message.service() == FPeer) {
         return true;
@@ -111,7 +119,40 @@ void ShellLink::peerGone() {
     }
     FPeerWatch->removeWatchedService(FPeer);
     FPeer.clear();
+    FReadout->forget();
     emit attachedChanged(false);
+}
+
+void ShellLink::sendPicture(qint32 width, qint32 height, const QByteArray& rgb) {
+    FReadout->picture(width, height, rgb);
+    emit StripPicture(width, height, rgb);
+}
+
+void ShellLink::sendShown(quint64 window, qint32 left, qint32 top, qint32 width, qint32 height) {
+    FReadout->shown(window, left, top, width, height);
+    emit StripShown(window, left, top, width, height);
+}
+
+void ShellLink::sendHidden() {
+    FReadout->hidden();
+    emit StripHidden();
+}
+
+void ShellLink::sendMenuRequest(const QStringList& items, qint32 x, qint32 y) {
+    FReadout->menuRequested(items, x, y);
+    emit MenuRequested(items, x, y);
+}
+
+QVariantMap ShellLink::ReadStrip(quint32 known, const QDBusMessage& message) {
+    if (fromPeer(message)) {
+        message.setDelayedReply(true);
+        FReadout->read(known, message);
+    }
+    return {};
+}
+
+QVariantMap ShellLink::ReadStrip(qint32 known, const QDBusMessage& message) {
+    return ReadStrip(static_cast<quint32>(std::max(known, 0)), message);
 }
 
 void ShellLink::WindowChanged(const QVariantMap& window, const QDBusMessage& message) {
@@ -126,6 +167,10 @@ void ShellLink::Pressed(quint32 button, qint32 x, qint32 y, const QDBusMessage& 
     }
 }
 
+void ShellLink::Pressed(qint32 button, qint32 x, qint32 y, const QDBusMessage& message) {
+    Pressed(static_cast<quint32>(std::max(button, 0)), x, y, message);
+}
+
 void ShellLink::DoubleClicked(const QDBusMessage& message) {
     if (fromPeer(message)) {
         emit doubleClicked();
@@ -134,6 +179,7 @@ void ShellLink::DoubleClicked(const QDBusMessage& message) {
 
 void ShellLink::MenuClosed(qint32 item, const QDBusMessage& message) {
     if (fromPeer(message)) {
+        FReadout->menuClosed();
         emit menuClosed(item);
     }
 }

@@ -1,25 +1,105 @@
 #include "qt/shell/ShellReport.h"
 
 #include <QDBusArgument>
+#include <QDBusVariant>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace {
 
+// A variant as D-Bus delivered it, or the value a variant inside an array holds.
+QVariant plain(const QVariant& value) {
+    if (value.typeId() == qMetaTypeId<QDBusVariant>()) {
+        return value.value<QDBusVariant>().variant();
+    }
+    return value;
+}
+
+// A whole number of any of D-Bus's integer types, or a double that holds one (KWin's scripts
+// send their numbers as doubles where they do not fit 32 bits).
+std::optional<std::int64_t> wholeNumber(const QVariant& variant) {
+    const QVariant value = plain(variant);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return static_cast<std::int64_t>(value.toULongLong());
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > qulonglong{std::numeric_limits<std::int64_t>::max()}) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(value.toULongLong());
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (!(std::abs(number) < 9.0e15) || std::floor(number) != number) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(number);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::int32_t> int32Of(const QVariant& value) {
+    const std::optional<std::int64_t> number = wholeNumber(value);
+    if (!number || *number < std::numeric_limits<std::int32_t>::min() ||
+        *number > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*number);
+}
+
+std::optional<WindowRect> rectOfList(const QVariantList& list) {
+    if (list.size() != 4) {
+        return std::nullopt;
+    }
+    std::int32_t sides[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<std::int32_t> side = int32Of(list.at(i));
+        if (!side) {
+            return std::nullopt;
+        }
+        sides[i] = *side;
+    }
+    return WindowRect{sides[0], sides[1], sides[2], sides[3]};
+}
+
+// Four numbers: the (iiii) structure GNOME Shell's extension sends, or the array of four a
+// KWin script's list arrives as.
 std::optional<WindowRect> rectOf(const QVariant& value) {
-    if (!value.canConvert<QDBusArgument>()) {
+    if (value.typeId() == QMetaType::QVariantList) {
+        return rectOfList(value.toList());
+    }
+    if (value.typeId() != qMetaTypeId<QDBusArgument>()) {
         return std::nullopt;
     }
     const QDBusArgument argument = value.value<QDBusArgument>();
-    if (argument.currentType() != QDBusArgument::StructureType) {
-        return std::nullopt;
+    if (argument.currentType() == QDBusArgument::StructureType) {
+        qint32 left = 0, top = 0, right = 0, bottom = 0;
+        argument.beginStructure();
+        argument >> left >> top >> right >> bottom;
+        argument.endStructure();
+        return WindowRect{left, top, right, bottom};
     }
-    qint32 left = 0, top = 0, right = 0, bottom = 0;
-    argument.beginStructure();
-    argument >> left >> top >> right >> bottom;
-    argument.endStructure();
-    return WindowRect{left, top, right, bottom};
+    if (argument.currentType() == QDBusArgument::ArrayType) {
+        QVariantList list;
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            list.append(argument.asVariant());
+        }
+        argument.endArray();
+        return rectOfList(list);
+    }
+    return std::nullopt;
 }
 
 bool flag(const QVariantMap& window, const char* key) {
@@ -28,11 +108,7 @@ bool flag(const QVariantMap& window, const char* key) {
 }
 
 std::optional<std::int32_t> integer(const QVariantMap& window, const char* key) {
-    const QVariant value = window.value(QString::fromLatin1(key));
-    if (value.typeId() != QMetaType::Int) {
-        return std::nullopt;
-    }
-    return value.toInt();
+    return int32Of(window.value(QString::fromLatin1(key)));
 }
 
 ShellWindowType typeOf(const QString& type) {
@@ -65,11 +141,16 @@ TitleBarOwner titleBarOf(const QString& owner) {
 
 ShellWindowReport readShellReport(const QVariantMap& window) {
     ShellWindowReport report;
-    const QVariant id = window.value(QStringLiteral("id"));
-    if (id.typeId() != QMetaType::ULongLong || id.toULongLong() == 0) {
+    const QVariant idValue = plain(window.value(QStringLiteral("id")));
+    const std::optional<std::int64_t> id = wholeNumber(idValue);
+    if (idValue.typeId() == QMetaType::ULongLong) {
+        report.id = idValue.toULongLong();
+    } else if (id && *id > 0) {
+        report.id = static_cast<std::uint64_t>(*id);
+    }
+    if (report.id == 0) {
         return report;
     }
-    report.id = id.toULongLong();
     report.title = window.value(QStringLiteral("title")).toString().toStdU16String();
     report.frame = rectOf(window.value(QStringLiteral("frame"))).value_or(WindowRect{});
     report.client = rectOf(window.value(QStringLiteral("client"))).value_or(report.frame);
@@ -91,5 +172,16 @@ ShellWindowReport readShellReport(const QVariantMap& window) {
     report.appId = window.value(QStringLiteral("app-id")).toString().toStdString();
     report.titleBarHeight = integer(window, "titlebar-height");
     report.captionButtons = rectOf(window.value(QStringLiteral("buttons")));
+    if (window.value(QStringLiteral("frames")).toString() == QLatin1String("kwin")) {
+        report.frameManager = WindowManagerKind::KWin;
+    }
+    report.pid = std::max(integer(window, "pid").value_or(0), 0);
+    const std::optional<std::int64_t> x11Window =
+        wholeNumber(window.value(QStringLiteral("x11-window")));
+    if (x11Window && *x11Window > 0 && *x11Window <= std::numeric_limits<std::uint32_t>::max()) {
+        report.x11Window = static_cast<std::uint32_t>(*x11Window);
+    }
+    report.settingsGeneration =
+        static_cast<std::uint32_t>(std::max(integer(window, "settings").value_or(0), 0));
     return report;
 }

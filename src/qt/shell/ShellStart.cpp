@@ -1,5 +1,7 @@
 #include "qt/shell/ShellStart.h"
 
+#include "core/app/AppIdentity.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -8,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -31,19 +34,54 @@ void overPrivateConnection(const std::function<void(QDBusConnection&)>& ask) {
     QDBusConnection::disconnectFromBus(name);
 }
 
-} // namespace
+bool owned(QDBusConnection& bus, const char* name) {
+    const QDBusReply<bool> reply = bus.interface()->isServiceRegistered(QString::fromLatin1(name));
+    return reply.isValid() && reply.value();
+}
 
-bool compositorShowsStrip() {
-    if (!waylandSession()) {
+QString latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A KWin script cannot own a name (the bus's RequestName wants an unsigned number, which its
+// calls cannot send), so KWin is asked whether it runs the clock's script.
+bool kwinRunsScript(QDBusConnection& bus) {
+    if (!owned(bus, "org.kde.KWin")) {
         return false;
     }
-    bool answers = false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+        QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("isScriptLoaded"));
+    call << latin1(AppIdentity::KWinScriptId);
+    call.setAutoStartService(false);
+    const QDBusReply<bool> loaded = bus.call(call, QDBus::Block, 2000);
+    return loaded.isValid() && loaded.value();
+}
+
+} // namespace
+
+CompositorSide compositorSide() {
+    if (!waylandSession()) {
+        return CompositorSide::None;
+    }
+    CompositorSide side = CompositorSide::None;
     overPrivateConnection([&](QDBusConnection& bus) {
-        const QDBusReply<bool> owned =
-            bus.interface()->isServiceRegistered(QString::fromLatin1(GnomeShellSide));
-        answers = owned.isValid() && owned.value();
+        if (owned(bus, GnomeShellSide)) {
+            side = CompositorSide::GnomeShell;
+        } else if (kwinRunsScript(bus)) {
+            side = CompositorSide::KWin;
+        }
     });
-    return answers;
+    return side;
+}
+
+void askKWinScriptToAttach() {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/component/kwin"),
+        QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("invokeShortcut"));
+    call << latin1(AppIdentity::KWinScriptAttachShortcut);
+    call.setAutoStartService(false);
+    QDBusConnection::sessionBus().asyncCall(call);
 }
 
 QString gnomeShellVersion() {

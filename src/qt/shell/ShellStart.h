@@ -2,11 +2,20 @@
 
 #include <QString>
 
-// Whether this is a Wayland session whose compositor runs the clock's extension (GNOME Shell):
-// its side owns org.hovra.Clock.GnomeShell on the session bus. Asked before the application
-// exists, over a connection of its own that it closes again.
-bool compositorShowsStrip();
+// The compositor's side that shows the strip on a Wayland session, found at start: GNOME
+// Shell's extension by the name it owns on the session bus while it runs, KWin's script by
+// asking KWin whether it runs it.
+enum class CompositorSide { None, GnomeShell, KWin };
+
+// Which side runs in this Wayland session (None outside Wayland). Asked before the
+// application exists, over a connection of its own that it closes again.
+CompositorSide compositorSide();
+
+// KWin's scripts hear nothing on the bus, so a clock that starts after its script has loaded
+// asks it to attach through the global shortcut the script registers (KWin's own global
+// shortcuts service runs it; the shortcut has no key). Asynchronous; the application exists.
+void askKWinScriptToAttach();
 
 // The running GNOME Shell's version ("43.9") on a Wayland session, empty elsewhere or when no
-// shell answers. Asked before the application exists, as compositorShowsStrip().
+// shell answers. Asked before the application exists, as compositorSide().
 QString gnomeShellVersion();
