@@ -502,10 +502,11 @@ TEST_F(GnomeShellTest, TheAboutBoxOpensWhileTheClockTicksWithTheStripInItsTitleB
     EXPECT_TRUE(stripOver(box));
     // Qt's own title bar, 30 pixels high: the strip in it, left of its three buttons, and
     // showing the time on the screen.
-    const Rect frame = frameOf(box);
-    const Rect strip = stripRect();
     // Right of the strip, the bar shows Qt's three icons whole: three runs of columns with dark
-    // pixels. The shell shows the box before Qt has drawn it, so both are waited for.
+    // pixels. The shell shows the box before Qt has drawn it and may still place it, so the
+    // box, the strip and the pixels are read again until they agree.
+    Rect frame;
+    Rect strip;
     const auto iconRuns = [&](const RgbImage& screen) {
         int runs = 0;
         bool inRun = false;
@@ -523,11 +524,13 @@ TEST_F(GnomeShellTest, TheAboutBoxOpensWhileTheClockTicksWithTheStripInItsTitleB
     std::optional<StripReading> reading;
     int runs = 0;
     EXPECT_TRUE(waitUntil(10s, [&] {
+        frame = frameOf(box);
+        strip = stripRect();
         const RgbImage screen = session->screenshot("wayland-about");
         reading = StripDecoder::builtinFont().find(screen);
         runs = iconRuns(screen);
         return reading && reading->field.x >= strip.left && reading->field.right() <= strip.right &&
-               runs == 3;
+               runs == 3 && strip.top >= frame.top && strip.bottom <= frame.top + 30;
     })) << "the strip does not show over the About box";
     EXPECT_EQ(runs, 3) << "the strip covers the title bar's buttons";
     EXPECT_GE(strip.top, frame.top);
