@@ -3,13 +3,12 @@
 #include "GnomeShellSession.h"
 #include "Polling.h"
 #include "ProgramCopy.h"
+#include "ShellTestHelpers.h"
 #include "StripDecoder.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <chrono>
 #include <cstdio>
@@ -32,48 +31,10 @@ std::string windowNamed(const std::string& title) {
     return "global.display.list_all_windows().find(w => w.title === '" + title + "')";
 }
 
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-
 Rect parseRect(const std::string& text) {
     Rect r;
     std::sscanf(text.c_str(), "%d %d %d %d", &r.left, &r.top, &r.right, &r.bottom);
     return r;
-}
-
-// The caption's date and time as the clock shows them with its default switches, for each
-// second from one before `now` to one after: "12/17(t) 21:06:27".
-std::vector<std::u16string> captionsAround(std::time_t now) {
-    static const char16_t* const Weekdays = u"SMTWtFs";
-    std::vector<std::u16string> captions;
-    for (std::time_t t = now - 1; t <= now + 1; ++t) {
-        std::tm local{};
-        localtime_r(&t, &local);
-        char text[32];
-        std::snprintf(text, sizeof text, "%02d/%02d(%c) %02d:%02d:%02d", local.tm_mon + 1,
-                      local.tm_mday, static_cast<char>(Weekdays[local.tm_wday]), local.tm_hour,
-                      local.tm_min, local.tm_sec);
-        captions.emplace_back(text, text + std::char_traits<char>::length(text));
-    }
-    return captions;
-}
-
-std::string shiftJis(const std::string& utf8) {
-    iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
-    std::string out(utf8.size() * 2, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* to = out.data();
-    std::size_t outLeft = out.size();
-    iconv(cd, &in, &inLeft, &to, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-std::string narrow(const std::u16string& text) {
-    return std::string(text.begin(), text.end());
 }
 
 // A window a test opened, with where its toolkit put the close button (screen pixels), where
@@ -212,26 +173,20 @@ protected:
     static int closeButtonLeft(const OpenWindow& window, const RgbImage& screen) {
         const Rect frame = frameOf(window);
         if (!window.framedByShell) {
-            int x = 0, y = 0, w = 0, h = 0;
-            char origin[16] = {};
-            const std::string out = window.process->output();
-            std::sscanf(out.c_str() + out.find("close "), "close %d %d %d %d %15s", &x, &y, &w, &h,
-                        origin);
-            if (std::string(origin) == "buffer") {
+            const ReportedButton button = reportedCloseButton(window.process->output());
+            if (button.origin == "buffer") {
                 const Rect buffer = parseRect(
                     session->evalString("(() => { const r = " + windowNamed(window.title) +
                                         ".get_buffer_rect(); return `${r.x} ${r.y} 0 0`; })()"));
-                return buffer.left + x;
+                return buffer.left + button.x;
             }
-            return frame.left + x;
+            return frame.left + button.x;
         }
         // The dark pixels of the icon in the bar's rightmost 40 columns.
         int inkLeft = frame.right, inkRight = frame.left;
         for (int y = frame.top + 4; y < frame.top + 34; ++y) {
             for (int x = frame.right - 40; x < frame.right; ++x) {
-                const std::uint32_t p = screen.at(x, y);
-                const int grey = ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3;
-                if (grey < 90) {
+                if (greyOf(screen.at(x, y)) < 90) {
                     inkLeft = std::min(inkLeft, x);
                     inkRight = std::max(inkRight, x);
                 }
@@ -480,9 +435,7 @@ TEST_F(GnomeShellTest, SettingsOpenAsAWaylandWindowAndASaveShowsOnTheStrip) {
     std::optional<StripReading> reading;
     EXPECT_TRUE(waitUntil(10s, [&] {
         reading = readStrip("wayland-saved");
-        return reading && reading->caption.size() > 14 && reading->caption[14] == u' ' &&
-               reading->caption.find(u':') == 11 &&
-               reading->caption.find(u':', 12) == std::u16string::npos;
+        return reading && readsWithoutSeconds(reading->caption);
     })) << (reading ? narrow(reading->caption) : "no strip");
 }
 
@@ -513,8 +466,7 @@ TEST_F(GnomeShellTest, TheAboutBoxOpensWhileTheClockTicksWithTheStripInItsTitleB
         for (int x = strip.right; x < frame.right - 3; ++x) {
             bool ink = false;
             for (int y = frame.top; y < frame.top + 30; ++y) {
-                const std::uint32_t p = screen.at(x, y);
-                ink = ink || ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3 < 90;
+                ink = ink || greyOf(screen.at(x, y)) < 90;
             }
             runs += ink && !inRun ? 1 : 0;
             inRun = ink;

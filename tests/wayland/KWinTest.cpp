@@ -5,14 +5,13 @@
 #include "KWinSession.h"
 #include "Polling.h"
 #include "ProgramCopy.h"
+#include "ShellTestHelpers.h"
 #include "StripDecoder.h"
 #include "XProperty.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,10 +29,6 @@ namespace {
 
 constexpr const char* ExcludedTitle = "除外テスト窓";
 
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-
 Rect parseRect(const std::string& json) {
     Rect r;
     std::sscanf(json.c_str(), "[%d,%d,%d,%d]", &r.left, &r.top, &r.right, &r.bottom);
@@ -42,44 +37,6 @@ Rect parseRect(const std::string& json) {
 
 std::string quoted(const std::string& text) {
     return "'" + text + "'";
-}
-
-// The caption's date and time as the clock shows them with its default switches, for each
-// second from one before `now` to one after: "12/17(t) 21:06:27".
-std::vector<std::u16string> captionsAround(std::time_t now) {
-    static const char16_t* const Weekdays = u"SMTWtFs";
-    std::vector<std::u16string> captions;
-    for (std::time_t t = now - 1; t <= now + 1; ++t) {
-        std::tm local{};
-        localtime_r(&t, &local);
-        char text[32];
-        std::snprintf(text, sizeof text, "%02d/%02d(%c) %02d:%02d:%02d", local.tm_mon + 1,
-                      local.tm_mday, static_cast<char>(Weekdays[local.tm_wday]), local.tm_hour,
-                      local.tm_min, local.tm_sec);
-        captions.emplace_back(text, text + std::char_traits<char>::length(text));
-    }
-    return captions;
-}
-
-std::string shiftJis(const std::string& utf8) {
-    iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
-    std::string out(utf8.size() * 2, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* to = out.data();
-    std::size_t outLeft = out.size();
-    iconv(cd, &in, &inLeft, &to, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-std::string narrow(const std::u16string& text) {
-    return std::string(text.begin(), text.end());
-}
-
-int greyOf(std::uint32_t pixel) {
-    return static_cast<int>(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
 }
 
 // The strip's window: the black field and its one-pixel bevel.
@@ -286,12 +243,7 @@ protected:
     static int closeButtonLeft(const OpenWindow& window, const RgbImage& screen) {
         const Rect bar = barOf(window);
         if (!window.decoratedByKWin) {
-            int x = 0, y = 0, w = 0, h = 0;
-            char origin[16] = {};
-            const std::string out = window.process->output();
-            std::sscanf(out.c_str() + out.find("close "), "close %d %d %d %d %15s", &x, &y, &w, &h,
-                        origin);
-            return bar.left + x;
+            return bar.left + reportedCloseButton(window.process->output()).x;
         }
         const std::vector<std::pair<int, int>> icons = inkRuns(screen, bar, bar.right - 40);
         EXPECT_FALSE(icons.empty()) << "no close icon drawn on " << window.title;
@@ -534,9 +486,7 @@ TEST_F(KWinTest, SettingsOpenAsAWaylandWindowAndASaveShowsOnTheStrip) {
     std::optional<StripReading> reading;
     EXPECT_TRUE(waitUntil(10s, [&] {
         reading = stripIn(qt, "kwin-saved");
-        return reading && reading->caption.size() > 14 && reading->caption[14] == u' ' &&
-               reading->caption.find(u':') == 11 &&
-               reading->caption.find(u':', 12) == std::u16string::npos;
+        return reading && readsWithoutSeconds(reading->caption);
     })) << (reading ? narrow(reading->caption) : "no strip");
 }
 
