@@ -7,8 +7,6 @@
 #include <QDBusReply>
 #include <QImage>
 
-#include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -17,20 +15,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const char* const ExtensionUuid = "hovra-clock@hovra.org";
-
-std::filesystem::path makeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hovra-gnome-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    return pattern;
-}
-
-void writeText(const std::filesystem::path& file, std::string_view text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-}
 
 // A bus of the test's own, as the system bus of the shell: anyone may own and call anything.
 std::string systemBusConfig(const std::filesystem::path& socket) {
@@ -45,43 +29,10 @@ std::string systemBusConfig(const std::filesystem::path& socket) {
            "</busconfig>\n";
 }
 
-RgbImage fromQImage(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    RgbImage out(rgb.width(), rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            out.at(x, y) = line[x] & 0xFFFFFFu;
-        }
-    }
-    return out;
-}
-
-ChildProcess::Spec spec(std::vector<std::string> argv, std::vector<std::string> env,
-                        std::filesystem::path output) {
-    ChildProcess::Spec s;
-    s.argv = std::move(argv);
-    s.setEnv = std::move(env);
-    s.outputFile = std::move(output);
-    return s;
-}
-
-std::string unquoted(const std::string& json) {
-    if (json.size() >= 2 && json.front() == '"' && json.back() == '"') {
-        return json.substr(1, json.size() - 2);
-    }
-    return json;
-}
-
 } // namespace
 
 GnomeShellSession::GnomeShellSession(Options options) : FBus(QString()) {
-    FFolder = makeFolder();
-    FHome = FFolder / "home";
-    FRuntime = FFolder / "runtime";
-    std::filesystem::create_directories(FHome);
-    std::filesystem::create_directories(FRuntime);
-    std::filesystem::permissions(FRuntime, std::filesystem::perms::owner_all);
+    FFolders = makeSessionFolders("hovra-gnome");
     startBuses();
     writeSettings(options);
     if (!options.extension.empty()) {
@@ -89,11 +40,11 @@ GnomeShellSession::GnomeShellSession(Options options) : FBus(QString()) {
     }
     std::vector<std::string> env = clientEnvironment();
     env.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus);
-    ChildProcess::Spec shell = spec({"gnome-shell", "--headless", "--wayland", "--virtual-monitor",
-                                     "1024x768", "--unsafe-mode"},
-                                    env, FFolder / "shell.log");
+    ChildProcess::Spec shell = childSpec({"gnome-shell", "--headless", "--wayland",
+                                          "--virtual-monitor", "1024x768", "--unsafe-mode"},
+                                         env, FFolders.folder / "shell.log");
     shell.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"};
-    shell.workingFolder = FHome;
+    shell.workingFolder = FFolders.home;
     FShell = std::make_unique<ChildProcess>(shell);
     waitUntilReady(options);
 }
@@ -106,22 +57,19 @@ GnomeShellSession::~GnomeShellSession() {
     FLogind.reset();
     FSystemDaemon.reset();
     std::error_code ec;
-    std::filesystem::remove_all(FFolder, ec);
+    std::filesystem::remove_all(FFolders.folder, ec);
 }
 
 void GnomeShellSession::startBuses() {
-    const std::filesystem::path systemSocket = FFolder / "system_bus";
-    writeText(FFolder / "system.conf", systemBusConfig(systemSocket));
+    const std::filesystem::path systemSocket = FFolders.folder / "system_bus";
+    writeText(FFolders.folder / "system.conf", systemBusConfig(systemSocket));
     FSystemBus = "unix:path=" + systemSocket.string();
-    FSystemDaemon = std::make_unique<ChildProcess>(
-        spec({"dbus-daemon", "--nofork", "--config-file=" + (FFolder / "system.conf").string()}, {},
-             FFolder / "system-bus.log"));
-    const std::filesystem::path sessionSocket = FFolder / "session_bus";
+    FSystemDaemon = std::make_unique<ChildProcess>(childSpec(
+        {"dbus-daemon", "--nofork", "--config-file=" + (FFolders.folder / "system.conf").string()},
+        {}, FFolders.folder / "system-bus.log"));
+    const std::filesystem::path sessionSocket = FFolders.folder / "session_bus";
     FSessionBus = "unix:path=" + sessionSocket.string();
-    FSessionDaemon = std::make_unique<ChildProcess>(
-        spec({"dbus-daemon", "--nofork", "--session", "--address=" + FSessionBus},
-             {"HOME=" + FHome.string(), "XDG_RUNTIME_DIR=" + FRuntime.string()},
-             FFolder / "session-bus.log"));
+    FSessionDaemon = startSessionBusDaemon(FFolders, FSessionBus);
     if (!waitUntil(10s, [&] {
             return std::filesystem::exists(systemSocket) && std::filesystem::exists(sessionSocket);
         })) {
@@ -129,11 +77,11 @@ void GnomeShellSession::startBuses() {
     }
     // Debian's python3, which has the module (another python on the PATH may not).
     FLogind = std::make_unique<ChildProcess>(
-        spec({"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"},
-             {"DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus}, FFolder / "logind.log"));
+        childSpec({"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"},
+                  {"DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus}, FFolders.folder / "logind.log"));
     ChildProcess wait(
-        spec({"gdbus", "wait", "--system", "--timeout", "30", "org.freedesktop.login1"},
-             {"DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus}, FFolder / "wait.log"));
+        childSpec({"gdbus", "wait", "--system", "--timeout", "30", "org.freedesktop.login1"},
+                  {"DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus}, FFolders.folder / "wait.log"));
     const std::optional<int> waited = wait.waitForExit(40s);
     const bool logind = waited && *waited == 0;
     if (!logind) {
@@ -155,12 +103,12 @@ void GnomeShellSession::writeSettings(const Options& options) {
     keyfile +=
         "\n[org/gnome/desktop/wm/preferences]\nbutton-layout='" + options.buttonLayout + "'\n";
     keyfile += "\n[org/gnome/desktop/interface]\nenable-animations=false\n";
-    writeText(FHome / ".config/glib-2.0/settings/keyfile", keyfile);
+    writeText(FFolders.home / ".config/glib-2.0/settings/keyfile", keyfile);
 }
 
 void GnomeShellSession::installExtension(const std::filesystem::path& extension) {
     const std::filesystem::path target =
-        FHome / ".local/share/gnome-shell/extensions" / ExtensionUuid;
+        FFolders.home / ".local/share/gnome-shell/extensions" / ExtensionUuid;
     std::filesystem::create_directories(target);
     std::filesystem::copy(extension, target, std::filesystem::copy_options::recursive);
 }
@@ -231,7 +179,7 @@ bool GnomeShellSession::waitFor(std::string_view script, std::chrono::millisecon
 
 RgbImage GnomeShellSession::screenshot(const std::string& name) {
     const std::filesystem::path file =
-        name.empty() ? FFolder / ("shot-" + std::to_string(++FShots) + ".png")
+        name.empty() ? FFolders.folder / ("shot-" + std::to_string(++FShots) + ".png")
                      : std::filesystem::path(HOVRA_WAYLAND_SCREENSHOT_DIR) / (name + ".png");
     std::filesystem::create_directories(file.parent_path());
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -246,22 +194,13 @@ RgbImage GnomeShellSession::screenshot(const std::string& name) {
     if (image.isNull()) {
         throw std::runtime_error("cannot read the screenshot " + file.string());
     }
-    return fromQImage(image);
+    return rgbImageOf(image);
 }
 
 std::vector<std::string> GnomeShellSession::clientEnvironment() const {
-    std::vector<std::string> env = {
-        "HOME=" + FHome.string(),
-        "XDG_RUNTIME_DIR=" + FRuntime.string(),
-        "XDG_CONFIG_HOME=" + (FHome / ".config").string(),
-        "XDG_DATA_HOME=" + (FHome / ".local/share").string(),
-        "XDG_CACHE_HOME=" + (FHome / ".cache").string(),
-        "DBUS_SESSION_BUS_ADDRESS=" + FSessionBus,
-        "GSETTINGS_BACKEND=keyfile",
-        "XDG_CURRENT_DESKTOP=GNOME",
-        "XDG_SESSION_TYPE=wayland",
-        "NO_AT_BRIDGE=1",
-    };
+    std::vector<std::string> env = sessionEnvironment(FFolders, FSessionBus);
+    env.insert(env.end(), {"GSETTINGS_BACKEND=keyfile", "XDG_CURRENT_DESKTOP=GNOME",
+                           "XDG_SESSION_TYPE=wayland", "NO_AT_BRIDGE=1"});
     if (FShell) {
         env.push_back("WAYLAND_DISPLAY=wayland-0");
     }

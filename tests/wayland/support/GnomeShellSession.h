@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "SessionFolders.h"
 #include "core/controls/RgbImage.h"
 
 #include <QDBusConnection>
@@ -46,7 +47,7 @@ public:
     // What a program of this session needs: the Wayland and X11 displays, the buses, the
     // folders and the settings back end.
     std::vector<std::string> clientEnvironment() const;
-    const std::filesystem::path& home() const { return FHome; }
+    const std::filesystem::path& home() const { return FFolders.home; }
     std::string log() const;
     QDBusConnection& bus() { return FBus; }
 
@@ -56,9 +57,7 @@ private:
     void installExtension(const std::filesystem::path& extension);
     void waitUntilReady(const Options& options);
 
-    std::filesystem::path FFolder;
-    std::filesystem::path FHome;
-    std::filesystem::path FRuntime;
+    SessionFolders FFolders;
     std::string FSystemBus;
     std::string FSessionBus;
     std::string FDisplay;

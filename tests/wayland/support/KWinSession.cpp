@@ -17,7 +17,6 @@
 #include <linux/input-event-codes.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -39,39 +38,9 @@ const char* const ScriptId = "hovra-clock";
 const char* const WaylandSocket = "wl-hovra-test";
 const char* const ResultInterface = "org.hovra.TestResults";
 
-fs::path makeFolder() {
-    std::string pattern = (fs::temp_directory_path() / "hovra-kwin-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    return pattern;
-}
-
-void writeText(const fs::path& file, std::string_view text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-}
-
 std::string readText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-ChildProcess::Spec spec(std::vector<std::string> argv, std::vector<std::string> env,
-                        fs::path output) {
-    ChildProcess::Spec s;
-    s.argv = std::move(argv);
-    s.setEnv = std::move(env);
-    s.outputFile = std::move(output);
-    return s;
-}
-
-std::string unquoted(const std::string& json) {
-    if (json.size() >= 2 && json.front() == '"' && json.back() == '"') {
-        return json.substr(1, json.size() - 2);
-    }
-    return json;
 }
 
 // Runs Qt's events (the answers come through the bus) until `done` or `timeout`.
@@ -192,12 +161,7 @@ private:
 };
 
 KWinSession::KWinSession(Options options) : FBus(QString()) {
-    FFolder = makeFolder();
-    FHome = FFolder / "home";
-    FRuntime = FFolder / "runtime";
-    fs::create_directories(FHome);
-    fs::create_directories(FRuntime);
-    fs::permissions(FRuntime, fs::perms::owner_all);
+    FFolders = makeSessionFolders("hovra-kwin");
     startBus();
     writeSettings(options);
     if (!options.script.empty()) {
@@ -205,18 +169,19 @@ KWinSession::KWinSession(Options options) : FBus(QString()) {
     }
     // The installed binary carries a file capability, which a sandbox may refuse to run; a
     // copy has none. Its platform plugin wants the name kwin_wayland.
-    const fs::path kwin = FFolder / "bin/kwin_wayland";
+    const fs::path kwin = FFolders.folder / "bin/kwin_wayland";
     fs::create_directories(kwin.parent_path());
     fs::copy_file("/usr/bin/kwin_wayland", kwin);
     std::vector<std::string> env = clientEnvironment();
     env.push_back("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1");
     env.push_back("KWIN_WAYLAND_NO_PERMISSION_CHECKS=1");
     env.push_back("QT_LOGGING_RULES=kwin_scripting.debug=true");
-    ChildProcess::Spec run = spec({kwin.string(), "--virtual", "--width", "1024", "--height", "768",
-                                   "--no-lockscreen", "--socket", WaylandSocket, "--xwayland"},
-                                  env, FFolder / "kwin.log");
+    ChildProcess::Spec run =
+        childSpec({kwin.string(), "--virtual", "--width", "1024", "--height", "768",
+                   "--no-lockscreen", "--socket", WaylandSocket, "--xwayland"},
+                  env, FFolders.folder / "kwin.log");
     run.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"};
-    run.workingFolder = FHome;
+    run.workingFolder = FFolders.home;
     FKWin = std::make_unique<ChildProcess>(run);
     waitUntilReady();
 }
@@ -231,16 +196,13 @@ KWinSession::~KWinSession() {
     FKWin.reset();
     FSessionDaemon.reset();
     std::error_code ec;
-    fs::remove_all(FFolder, ec);
+    fs::remove_all(FFolders.folder, ec);
 }
 
 void KWinSession::startBus() {
-    const fs::path socket = FFolder / "session_bus";
+    const fs::path socket = FFolders.folder / "session_bus";
     FSessionBus = "unix:path=" + socket.string();
-    FSessionDaemon = std::make_unique<ChildProcess>(
-        spec({"dbus-daemon", "--nofork", "--session", "--address=" + FSessionBus},
-             {"HOME=" + FHome.string(), "XDG_RUNTIME_DIR=" + FRuntime.string()},
-             FFolder / "session-bus.log"));
+    FSessionDaemon = startSessionBusDaemon(FFolders, FSessionBus);
     if (!waitUntil(10s, [&] { return fs::exists(socket); })) {
         throw std::runtime_error("the test's D-Bus daemon did not start");
     }
@@ -260,12 +222,12 @@ void KWinSession::writeSettings(const Options& options) {
     if (!options.buttonsOnRight.empty()) {
         kwinrc += "\n[org.kde.kdecoration2]\nButtonsOnRight=" + options.buttonsOnRight + "\n";
     }
-    writeText(FHome / ".config/kwinrc", kwinrc);
-    writeText(FHome / ".config/kdeglobals", "[KDE]\nAnimationDurationFactor=0\n");
+    writeText(FFolders.home / ".config/kwinrc", kwinrc);
+    writeText(FFolders.home / ".config/kdeglobals", "[KDE]\nAnimationDurationFactor=0\n");
 }
 
 void KWinSession::installScript(const fs::path& script) {
-    const fs::path target = FHome / ".local/share/kwin/scripts" / ScriptId;
+    const fs::path target = FFolders.home / ".local/share/kwin/scripts" / ScriptId;
     fs::create_directories(target);
     fs::copy(script, target, fs::copy_options::recursive);
 }
@@ -283,7 +245,7 @@ void KWinSession::waitUntilReady() {
                        const QDBusReply<bool> owned =
                            FBus.interface()->isServiceRegistered(QStringLiteral("org.kde.KWin"));
                        return owned.isValid() && owned.value() &&
-                              fs::exists(FRuntime / WaylandSocket);
+                              fs::exists(FFolders.runtime / WaylandSocket);
                    }) ||
         !FKWin->running()) {
         fail("did not start");
@@ -292,7 +254,7 @@ void KWinSession::waitUntilReady() {
         fail("no XWayland");
     }
     FDisplay = findXwaylandDisplay();
-    FPointer = std::make_unique<FakePointer>(FRuntime);
+    FPointer = std::make_unique<FakePointer>(FFolders.runtime);
     // The questions' scripts answer once the workspace is up.
     bool answers = false;
     waitUntil(60s, [&] {
@@ -387,7 +349,7 @@ int KWinSession::runScript(const fs::path& file, const std::string& name, bool d
 
 std::string KWinSession::eval(std::string_view body) {
     const int number = ++FEvals;
-    const fs::path file = FFolder / ("eval-" + std::to_string(number) + ".js");
+    const fs::path file = FFolders.folder / ("eval-" + std::to_string(number) + ".js");
     const std::string name = "hovra-test-eval-" + std::to_string(number);
     writeText(file, std::string(Prelude) +
                         "var answer;\ntry { answer = JSON.stringify((function() {\n" +
@@ -472,14 +434,7 @@ RgbImage KWinSession::screenshot(const std::string& name) {
         image.save(QString::fromStdString(file.string()));
     }
     ++FShots;
-    RgbImage out(width, height);
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            out.at(x, y) = line[x] & 0xFFFFFFu;
-        }
-    }
-    return out;
+    return rgbImageOf(image);
 }
 
 void KWinSession::click(int x, int y, int button, int count) {
@@ -496,7 +451,7 @@ const char* const WatcherName = "hovra-test-watcher";
 
 void KWinSession::startWatcher(std::string_view body) {
     stopWatcher();
-    const fs::path file = FFolder / "watcher.js";
+    const fs::path file = FFolders.folder / "watcher.js";
     writeText(file, std::string(Prelude) + "function note(text) { callDBus('" +
                         FBus.baseService().toStdString() + "', '/Results', '" + ResultInterface +
                         "', 'Result', " + std::to_string(EvalResults::WatcherNote) +
@@ -548,17 +503,9 @@ void KWinSession::loadScriptAs(const fs::path& qml) {
 }
 
 std::vector<std::string> KWinSession::clientEnvironment() const {
-    std::vector<std::string> env = {
-        "HOME=" + FHome.string(),
-        "XDG_RUNTIME_DIR=" + FRuntime.string(),
-        "XDG_CONFIG_HOME=" + (FHome / ".config").string(),
-        "XDG_DATA_HOME=" + (FHome / ".local/share").string(),
-        "XDG_CACHE_HOME=" + (FHome / ".cache").string(),
-        "DBUS_SESSION_BUS_ADDRESS=" + FSessionBus,
-        "XDG_CURRENT_DESKTOP=KDE",
-        "XDG_SESSION_TYPE=wayland",
-        "NO_AT_BRIDGE=1",
-    };
+    std::vector<std::string> env = sessionEnvironment(FFolders, FSessionBus);
+    env.insert(env.end(),
+               {"XDG_CURRENT_DESKTOP=KDE", "XDG_SESSION_TYPE=wayland", "NO_AT_BRIDGE=1"});
     if (FKWin) {
         env.push_back(std::string("WAYLAND_DISPLAY=") + WaylandSocket);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "SessionFolders.h"
 #include "core/controls/RgbImage.h"
 
 #include <QDBusConnection>
@@ -70,7 +71,7 @@ public:
     // What a program of this session needs: the Wayland and X11 displays, the bus, the
     // folders, the desktop's name.
     std::vector<std::string> clientEnvironment() const;
-    const std::filesystem::path& home() const { return FHome; }
+    const std::filesystem::path& home() const { return FFolders.home; }
     // KWin's process (a benchmark counts its CPU time).
     int kwinPid() const;
     std::string log() const;
@@ -84,9 +85,7 @@ private:
     int runScript(const std::filesystem::path& file, const std::string& name, bool declarative);
     std::string scriptingCall(const char* method, const QString& argument);
 
-    std::filesystem::path FFolder;
-    std::filesystem::path FHome;
-    std::filesystem::path FRuntime;
+    SessionFolders FFolders;
     std::string FSessionBus;
     std::string FDisplay;
     std::unique_ptr<ChildProcess> FSessionDaemon;
