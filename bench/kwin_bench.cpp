@@ -8,6 +8,7 @@
 //   kwin_bench [seconds at rest, default 60]
 #include "ChildProcess.h"
 #include "KWinSession.h"
+#include "ProcessUsage.h"
 #include "ProgramCopy.h"
 #include "StripDecoder.h"
 
@@ -17,9 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -75,41 +73,6 @@ activated.connect(w => { if (w) arm('focus'); });
 });
 read();
 )js";
-
-// User and system time of a process, all threads, in seconds.
-double cpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) {
-            utime = std::stoll(field);
-        } else if (i == 15) {
-            stime = std::stoll(field);
-        }
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Context switches of all of a process's threads: each wake-up is one.
-long long wakeUps(pid_t pid) {
-    long long total = 0;
-    for (const auto& task :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::ifstream in(task.path() / "status");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-                total += std::stoll(line.substr(line.find(':') + 1));
-            }
-        }
-    }
-    return total;
-}
 
 std::string windowNamed(const std::string& title) {
     return "named('" + title + "')";
