@@ -170,26 +170,15 @@ int main(int argc, char** argv) {
     printSamples("move", moves);
 
     // At rest: the clock shows the seconds over the active window, nothing else happens.
-    std::this_thread::sleep_for(2s);
-    const double clockCpu0 = cpuSeconds(clock.pid());
-    const long long clockWake0 = wakeUps(clock.pid());
-    const double shellCpu0 = cpuSeconds(shell);
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const double clockCpu = cpuSeconds(clock.pid()) - clockCpu0;
-    const long long clockWake = wakeUps(clock.pid()) - clockWake0;
-    const double shellWith = cpuSeconds(shell) - shellCpu0;
+    const UsageAtRest atRest = usageAtRest(clock.pid(), shell, seconds);
+    const double shellWith = atRest.compositorCpu;
 
     clock.terminate();
     session.eval("Main.extensionManager.disableExtension('hovra-clock@hovra.org')");
     session.waitFor("!" + Strip, 10s);
-    std::this_thread::sleep_for(2s);
-    const double shellCpu1 = cpuSeconds(shell);
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const double shellWithout = cpuSeconds(shell) - shellCpu1;
+    const double shellWithout = cpuAtRest(shell, seconds);
 
-    std::printf("== at rest, %d s each\n", seconds);
-    std::printf("hovra          %6.3f s CPU (%.2f %%), %.2f wake-ups a second\n", clockCpu,
-                100.0 * clockCpu / seconds, static_cast<double>(clockWake) / seconds);
+    printClockAtRest(atRest, seconds);
     std::printf("gnome-shell    %6.3f s CPU with the clock and its extension\n", shellWith);
     std::printf("gnome-shell    %6.3f s CPU without either\n", shellWithout);
     std::printf("extension      %+6.3f s CPU more in the shell (%.2f %% of a core)\n",

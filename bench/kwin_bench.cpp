@@ -187,25 +187,14 @@ int main(int argc, char** argv) {
     printSamples("move", moves);
 
     // At rest: the clock shows the seconds over the active window, nothing else happens.
-    std::this_thread::sleep_for(2s);
-    const double clockCpu0 = cpuSeconds(clock.pid());
-    const long long clockWake0 = wakeUps(clock.pid());
-    const double kwinCpu0 = cpuSeconds(kwin);
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const double clockCpu = cpuSeconds(clock.pid()) - clockCpu0;
-    const long long clockWake = wakeUps(clock.pid()) - clockWake0;
-    const double kwinWith = cpuSeconds(kwin) - kwinCpu0;
+    const UsageAtRest atRest = usageAtRest(clock.pid(), kwin, seconds);
+    const double kwinWith = atRest.compositorCpu;
 
     session.unloadScript();
     clock.waitForExit(10s);
-    std::this_thread::sleep_for(2s);
-    const double kwinCpu1 = cpuSeconds(kwin);
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const double kwinWithout = cpuSeconds(kwin) - kwinCpu1;
+    const double kwinWithout = cpuAtRest(kwin, seconds);
 
-    std::printf("== at rest, %d s each\n", seconds);
-    std::printf("hovra          %6.3f s CPU (%.2f %%), %.2f wake-ups a second\n", clockCpu,
-                100.0 * clockCpu / seconds, static_cast<double>(clockWake) / seconds);
+    printClockAtRest(atRest, seconds);
     std::printf("kwin_wayland   %6.3f s CPU with the clock and its script\n", kwinWith);
     std::printf("kwin_wayland   %6.3f s CPU without either\n", kwinWithout);
     std::printf("script         %+6.3f s CPU more in KWin (%.2f %% of a core)\n",

@@ -1,9 +1,12 @@
 #include "ProcessUsage.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -38,4 +41,28 @@ long long wakeUps(pid_t pid) {
         }
     }
     return total;
+}
+
+UsageAtRest usageAtRest(pid_t clock, pid_t compositor, int seconds) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double clockCpu0 = cpuSeconds(clock);
+    const long long clockWake0 = wakeUps(clock);
+    const double compositorCpu0 = cpuSeconds(compositor);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    return UsageAtRest{cpuSeconds(clock) - clockCpu0, wakeUps(clock) - clockWake0,
+                       cpuSeconds(compositor) - compositorCpu0};
+}
+
+double cpuAtRest(pid_t pid, int seconds) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double cpu0 = cpuSeconds(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    return cpuSeconds(pid) - cpu0;
+}
+
+void printClockAtRest(const UsageAtRest& usage, int seconds) {
+    std::printf("== at rest, %d s each\n", seconds);
+    std::printf("hovra          %6.3f s CPU (%.2f %%), %.2f wake-ups a second\n", usage.clockCpu,
+                100.0 * usage.clockCpu / seconds,
+                static_cast<double>(usage.clockWakeUps) / seconds);
 }

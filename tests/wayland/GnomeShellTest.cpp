@@ -69,12 +69,7 @@ protected:
 
     void TearDown() override {
         if (HasFailure() && session) {
-            const std::string log = session->log();
-            std::printf("--- the shell's log, last lines ---\n%s\n",
-                        log.substr(log.size() > 3000 ? log.size() - 3000 : 0).c_str());
-            if (clock) {
-                std::printf("--- the clock's output ---\n%s\n", clock->output().c_str());
-            }
+            printFailureLogs("the shell's", session->log(), clock.get());
             session->screenshot(std::string("wayland-failed-") +
                                 testing::UnitTest::GetInstance()->current_test_info()->name());
         }

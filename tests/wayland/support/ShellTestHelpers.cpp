@@ -49,3 +49,11 @@ ReportedButton reportedCloseButton(const std::string& windowOutput) {
     button.origin = origin;
     return button;
 }
+
+void printFailureLogs(const std::string& whose, const std::string& log, const ChildProcess* clock) {
+    std::printf("--- %s log, last lines ---\n%s\n", whose.c_str(),
+                log.substr(log.size() > 3000 ? log.size() - 3000 : 0).c_str());
+    if (clock != nullptr) {
+        std::printf("--- the clock's output ---\n%s\n", clock->output().c_str());
+    }
+}

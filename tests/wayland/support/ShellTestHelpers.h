@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -36,3 +38,7 @@ struct ReportedButton {
     std::string origin;
 };
 ReportedButton reportedCloseButton(const std::string& windowOutput);
+
+// After a failed check: the last lines of the compositor's log (`whose`: "the shell's") and
+// the clock's output, when a clock runs.
+void printFailureLogs(const std::string& whose, const std::string& log, const ChildProcess* clock);
