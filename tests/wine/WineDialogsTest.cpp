@@ -159,7 +159,9 @@ TEST_P(WineDialogsTest, TheAboutBoxOpensWhileTheClockKeepsTickingThenCloses) {
     EXPECT_TRUE(waitForWindow(AboutTitle)) << "the About box closed by itself";
     keepWindowPicture(AboutTitle, "wine-about-box");
 
-    // Enter presses its OK button.
+    // Enter presses its OK button: pressed once the box has the keyboard, in front.
+    ASSERT_TRUE(waitUntil(5s, [&] { return state().foregroundTitle == AboutTitle; }))
+        << "the About box is not in front: " << state().foregroundTitle;
     key("Return");
     EXPECT_FALSE(waitForWindow(AboutTitle, false)) << "the About box did not close";
     EXPECT_TRUE(clock->running());
