@@ -2,6 +2,7 @@
 // gets through MSAA.
 #include "WineSession.h"
 
+#include "ExpectedCaption.h"
 #include "Polling.h"
 
 #include <gmock/gmock.h>
@@ -20,32 +21,10 @@ using testing::HasSubstr;
 
 namespace {
 
-const char* const Weekdays[] = {"日曜日", "月曜日", "火曜日", "水曜日",
-                                "木曜日", "金曜日", "土曜日"};
-
-std::tm localTm(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    return local;
-}
-
 // "12月17日 木曜日 16時42分05秒 電源 AC": the default switches in words, on mains without a
 // battery, as Wine reports.
 std::string spokenCaption(std::time_t when) {
-    const std::tm t = localTm(when);
-    char text[96];
-    std::snprintf(text, sizeof text, "%d月%d日 %s %d時%02d分%02d秒 電源 AC", t.tm_mon + 1,
-                  t.tm_mday, Weekdays[t.tm_wday], t.tm_hour, t.tm_min, t.tm_sec);
-    return text;
-}
-
-// "2026年12月17日 木曜日\n": the tooltip's first line.
-std::string fullDate(std::time_t when) {
-    const std::tm t = localTm(when);
-    char text[64];
-    std::snprintf(text, sizeof text, "%d年%d月%d日 %s\n", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                  Weekdays[t.tm_wday]);
-    return text;
+    return spokenDateTime(when) + "電源 AC";
 }
 
 constexpr long RoleStaticText = 41;  // ROLE_SYSTEM_STATICTEXT

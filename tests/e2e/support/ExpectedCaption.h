@@ -18,3 +18,10 @@ std::string expectedDateTime(const ShownParts& parts, std::time_t when);
 
 // The whole caption: the date and time, a blank and the power text ("A", "B55%", "A(80%)").
 std::u16string expectedCaption(const ShownParts& parts, std::time_t when, const std::string& power);
+
+// The default switches in words, as a screen reader gets them: "12月17日 木曜日 16時42分05秒 "
+// (the power's words follow the blank).
+std::string spokenDateTime(std::time_t when);
+
+// The details' first line: "2026年12月17日 木曜日\n".
+std::string fullDate(std::time_t when);
