@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: all deps deps-run deps-windows build run windows test test-debug test-asan test-fuzz test-windows test-tsan \
+.PHONY: all deps deps-run deps-windows desktop-roots build run windows test test-debug test-asan test-fuzz test-windows test-tsan \
 	package bench measure fuzz format clean
 
 all: build
@@ -34,7 +34,12 @@ windows: deps-windows
 # sanitizers (the end-to-end tests run in the debug build only), with each fuzzer briefly
 # in between, and the Windows program's tests under Wine. The sanitizer run comes last, so
 # the output ends with CTest's summary.
-test: deps-windows test-debug test-fuzz test-windows test-asan
+test: deps-windows desktop-roots test-debug test-fuzz test-windows test-asan
+
+# The Debian 13 and unstable roots of the newer GNOME Shell and KWin, built in the background
+# while the compiler works (once per machine; the tests that run in them wait for them).
+desktop-roots:
+	@scripts/desktop-root prepare trixie sid
 
 test-debug:
 	cmake --preset debug

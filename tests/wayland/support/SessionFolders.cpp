@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 SessionFolders makeSessionFolders(const std::string& prefix) {
@@ -50,6 +51,22 @@ std::vector<std::string> sessionEnvironment(const SessionFolders& folders,
         "XDG_CACHE_HOME=" + (folders.home / ".cache").string(),
         "DBUS_SESSION_BUS_ADDRESS=" + sessionBus,
     };
+}
+
+std::string desktopRootSuite() {
+    const char* suite = std::getenv("HOVRA_DESKTOP_ROOT");
+    return suite == nullptr ? std::string() : std::string(suite);
+}
+
+std::vector<std::string> inDesktopRoot(std::vector<std::string> argv) {
+    const std::string suite = desktopRootSuite();
+    if (suite.empty()) {
+        return argv;
+    }
+    std::vector<std::string> wrapped{HOVRA_DESKTOP_ROOT_SCRIPT, "run", suite};
+    wrapped.insert(wrapped.end(), std::make_move_iterator(argv.begin()),
+                   std::make_move_iterator(argv.end()));
+    return wrapped;
 }
 
 std::string unquoted(const std::string& json) {

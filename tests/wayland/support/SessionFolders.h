@@ -38,6 +38,14 @@ std::unique_ptr<ChildProcess> startSessionBusDaemon(const SessionFolders& folder
 std::vector<std::string> sessionEnvironment(const SessionFolders& folders,
                                             const std::string& sessionBus);
 
+// The Debian root the session's desktop runs in, named by HOVRA_DESKTOP_ROOT ("trixie", "sid"),
+// which scripts/desktop-root built and installed the package into; empty: this machine's own.
+std::string desktopRootSuite();
+
+// `argv` as run inside that root (its folders /proc, /sys, /dev and /tmp shared with this
+// machine, so sockets and files under /tmp reach both sides); unchanged without a root.
+std::vector<std::string> inDesktopRoot(std::vector<std::string> argv);
+
 // A JSON string's text without its quotes; anything else as it is.
 std::string unquoted(const std::string& json);
 
