@@ -6,6 +6,7 @@
 #include "ScreenReader.h"
 #include "TestWindow.h"
 #include "VirtualDesktop.h"
+#include "support/SkipOutsideCi.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,6 @@ void PrintTo(WM manager, std::ostream* out) {
 namespace {
 
 constexpr const char* ClockTitle = "Hovra0.02";
-
-// CI sets CI (any value but empty and "false").
-bool inContinuousIntegration() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && *ci != '\0' && std::string(ci) != "false";
-}
 
 RgbImage crop(const RgbImage& image, const ScreenRect& r) {
     RgbImage out(r.width, r.height);
@@ -94,11 +89,9 @@ protected:
         } catch (const std::exception& e) {
             // This is the only real check of the button tables: in CI, where
             // scripts/install-deps has installed every manager, one that cannot start fails.
-            if (inContinuousIntegration()) {
-                GTEST_FAIL() << VirtualDesktop::name(GetParam()) << " did not start: " << e.what();
-            }
-            GTEST_SKIP() << VirtualDesktop::name(GetParam()) << " cannot start here ("
-                         << "scripts/install-deps installs it): " << e.what();
+            HOVRA_SKIP_OUTSIDE_CI(
+                std::string(VirtualDesktop::name(GetParam())) +
+                " cannot start here (scripts/install-deps installs it): " + e.what());
         }
         program = std::make_unique<ProgramCopy>(HOVRA_PROGRAM_PATH);
         screen = std::make_unique<ScreenReader>(*desktop, StripDecoder::builtinFont());

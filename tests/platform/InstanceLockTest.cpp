@@ -1,5 +1,6 @@
 #include "platform/x11/InstanceLock.h"
 #include "platform/x11/X11Platform.h"
+#include "support/SkipOutsideCi.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ class InstanceLockBlocked : public InstanceLockPlaces,
 TEST_P(InstanceLockBlocked, LockMovesToAPrivateFolderInTheHome) {
     GetParam().place(tmpFolder());
     if (!fs::exists(fs::symlink_status(tmpFolder()))) {
-        GTEST_SKIP() << "giving a file to another user needs root";
+        HOVRA_SKIP_OUTSIDE_CI("giving a file to another user needs root");
     }
 
     {
@@ -292,7 +293,7 @@ TEST(InstanceLockFolder, DefaultCandidatesFollowTheEnvironment) {
 // same user is refused until the first one ends.
 TEST(InstanceLockAsAnotherUser, TmpFolderOfAnotherUserDoesNotStopTheClock) {
     if (::getuid() != 0) {
-        GTEST_SKIP() << "running as a second user needs root";
+        HOVRA_SKIP_OUTSIDE_CI("running as a second user needs root");
     }
     const uid_t user = 61000 + static_cast<uid_t>(::getpid() % 1000);
     const fs::path blocked = "/tmp/hovra-" + std::to_string(user);

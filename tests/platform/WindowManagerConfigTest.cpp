@@ -1,6 +1,7 @@
 #include "platform/x11/WindowManagerConfig.h"
 
 #include "core/app/WindowFacts.h"
+#include "support/SkipOutsideCi.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +225,7 @@ TEST(WindowManagerConfigInstalled, ReadsTheDefaultThemesOfThisSystem) {
     if (!fs::exists("/usr/share/icewm/themes/default/default.theme") ||
         !fs::exists("/usr/share/themes/Default/xfwm4/themerc") ||
         !fs::exists("/usr/share/themes/Clearlooks/openbox-3/themerc")) {
-        GTEST_SKIP() << "icewm, xfwm4 or openbox is not installed (scripts/install-deps)";
+        HOVRA_SKIP_OUTSIDE_CI("icewm, xfwm4 or openbox is not installed (scripts/install-deps)");
     }
     const CaptionButtonFacts ice = config.read(K::IceWM);
     EXPECT_EQ(ice.layout, "xmirh");
@@ -264,7 +265,7 @@ TEST(WindowManagerConfigGsettings, ReadsAKeyAndAnswersNothingForAnUnknownOne) {
     oldConfig ? ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
     fs::remove_all(folder);
     if (layout.empty() && std::system("gsettings --version >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "gsettings is not installed (scripts/install-deps)";
+        HOVRA_SKIP_OUTSIDE_CI("gsettings is not installed (scripts/install-deps)");
     }
     EXPECT_EQ(layout, "'close:minimize,maximize'\n");
     EXPECT_EQ(unknown, "");

@@ -14,7 +14,9 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <optional>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,8 +160,12 @@ public:
             flags |= FS_IMMUTABLE_FL;
             immutable_ = ioctl(descriptor_, FS_IOC_SETFLAGS, &flags) == 0;
         }
+        if (!refusesNewFiles())
+            readOnly_ = mountReadOnly();
     }
     ~UnwritableFolder() {
+        if (readOnly_)
+            umount2(folder_.c_str(), MNT_DETACH);
         if (immutable_) {
             int flags = 0;
             ioctl(descriptor_, FS_IOC_GETFLAGS, &flags);
@@ -184,9 +190,21 @@ public:
     }
 
 private:
+    // Root without the right to mark a file immutable (a container) still meets a read-only
+    // file system: the folder bound read-only over itself, in a mount namespace of this
+    // process alone (each test runs in a process of its own).
+    bool mountReadOnly() const {
+        return unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount(folder_.c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+               mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                     nullptr) == 0;
+    }
+
     fs::path folder_;
     int descriptor_ = -1;
     bool immutable_ = false;
+    bool readOnly_ = false;
 };
 
 TEST(SettingsFile, SaveIntoAnUnwritableFolderFailsAndLeavesTheFile) {
@@ -195,13 +213,15 @@ TEST(SettingsFile, SaveIntoAnUnwritableFolderFailsAndLeavesTheFile) {
     fs::create_directory(folder);
     writeBytes(folder / "Hovra.INI", ExampleFile);
     const UnwritableFolder unwritable(folder);
-    if (!unwritable.refusesNewFiles())
-        GTEST_SKIP() << "this file system lets the caller write into any folder";
+    ASSERT_TRUE(unwritable.refusesNewFiles())
+        << "no way to make a folder unwritable here: not a permission, the immutable flag, "
+           "nor a read-only mount";
 
     const std::string error = u8(SettingsFile::save(folder / "Hovra.INI", ClockSettings{}, u""));
     EXPECT_THAT(error, HasSubstr((folder / "Hovra.INI").string()));
-    EXPECT_THAT(error, testing::AnyOf(HasSubstr("Permission denied"),
-                                      HasSubstr("Operation not permitted")));
+    EXPECT_THAT(error,
+                testing::AnyOf(HasSubstr("Permission denied"), HasSubstr("Operation not permitted"),
+                               HasSubstr("Read-only file system")));
     EXPECT_EQ(readBytes(folder / "Hovra.INI"), ExampleFile);
     EXPECT_EQ(entryNames(folder), std::vector<std::string>{"Hovra.INI"});
 }
