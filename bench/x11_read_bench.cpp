@@ -5,7 +5,7 @@
 // the machine's own folder and on a laptop's folder in a temporary folder.
 #include "TestWindow.h"
 #include "VirtualDesktop.h"
-#include "platform/x11/SysfsPower.h"
+#include "platform/linux/SysfsPower.h"
 #include "platform/x11/X11Platform.h"
 
 #include <benchmark/benchmark.h>

@@ -475,7 +475,7 @@ TEST(OnTickPhase, KeepsThePeriodOnlyJustPastTheSecond) {
           std::pair{999ms, false}}) {
         EXPECT_EQ(onTickPhase(second + offset), kept) << offset.count();
         if (kept) {
-            EXPECT_EQ(floor<seconds>(second + offset + TickPeriod), second + 1s);
+            EXPECT_EQ(floor<seconds>(second + offset + 1000ms), second + 1s);
         }
     }
 }

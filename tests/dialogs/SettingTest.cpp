@@ -410,6 +410,28 @@ TEST_F(SettingDialog, EscAndModifiedEnterInTheShiftEditBeepAndSaveNothing) {
     EXPECT_TRUE(std::filesystem::exists(settingsFile()));
 }
 
+// The shift edit as the dialog itself makes it: three whole digits, no sign, no decimals. Each
+// refused key beeps and leaves the text as it was.
+TEST_F(SettingDialog, TheShiftEditTakesThreeWholeDigitsAndNothingElse) {
+    struct Typed {
+        const char* keys;
+        const char* shown;
+        int beeps;
+    };
+    const Typed table[] = {
+        {"2500", "250", 1}, {"-", "", 1}, {".", "", 1}, {"7-", "7", 1}, {"7.5", "75", 1},
+    };
+    TfmSetting& dialog = open();
+    for (const Typed& typed : table) {
+        dialog.edtZure->setText(QString());
+        dialog.edtZure->setFocus();
+        const BeepCounter beeps;
+        QTest::keyClicks(dialog.edtZure, QString::fromLatin1(typed.keys));
+        EXPECT_EQ(dialog.edtZure->text(), QString::fromLatin1(typed.shown)) << typed.keys;
+        EXPECT_EQ(beeps.beeps(), typed.beeps) << typed.keys;
+    }
+}
+
 TEST_F(SettingDialog, CancelButtonClosesWithoutWriting) {
     writeBytes(settingsFile(), "[Display]\r\nSec=1\r\n");
     TfmSetting& dialog = open();

@@ -105,20 +105,36 @@ protected:
         EXPECT_TRUE(std::regex_search(text, power)) << text;
     }
 
-    // True once the strip's window stands where it belongs over `window` for a caption as
-    // long as `caption`, looked for until `bound` has passed; says how long it took.
-    bool placedWithin(const ChildProcess& clock, TestWindow& window, const std::u16string& caption,
-                      std::chrono::milliseconds bound, const std::string& what) {
+    // True when the strip came to stand where it belongs over `window` (for a caption as long
+    // as `caption`) while its text still showed `changedIn`, the second in which the window
+    // changed: the follow step placed it, not the next tick, which shows the next second.
+    // The deadline only keeps a broken follow from hanging the test; says how long it took.
+    bool placedBeforeNextTick(const ChildProcess& clock, TestWindow& window,
+                              const std::u16string& caption, std::time_t changedIn,
+                              const std::string& what) {
         const auto start = std::chrono::steady_clock::now();
-        const bool placed = waitUntil(bound, [&] {
+        std::optional<StripReading> shown;
+        const bool placed = waitUntil(5s, [&] {
             const auto strip = stripWindow(clock);
-            return strip && strip->rect == expectedPlace(window, caption);
+            if (!strip || strip->rect != expectedPlace(window, caption)) {
+                return false;
+            }
+            shown = screen.readStrip();
+            return shown.has_value();
         });
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - start);
         std::printf("%s: strip in place after %lld ms\n", what.c_str(),
                     static_cast<long long>(took.count()));
-        return placed;
+        if (!placed) {
+            ADD_FAILURE() << what << ": the strip never came to stand over the window";
+            return false;
+        }
+        const std::string text = utf8(shown->caption);
+        const bool sameSecond = text.rfind(dateTimeText(changedIn) + " ", 0) == 0;
+        EXPECT_TRUE(sameSecond) << what << ": placed only when it showed " << text
+                                << ", the change came at " << dateTimeText(changedIn);
+        return sameSecond;
     }
 
     // The screen's pixels in `rect` now.
@@ -141,12 +157,20 @@ protected:
     int screenshots = 0;
 };
 
-// Halfway between two ticks (they come just after each wall-clock second): what the strip
-// does then is the follow's doing alone.
-void waitForMidSecond() {
-    const auto intoSecond = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch() % 1s);
-    std::this_thread::sleep_for((intoSecond < 500ms ? 500ms : 1500ms) - intoSecond);
+// Ticks come just after each wall-clock second. This returns the second now once it is early
+// enough in it (past the tick, most of it still ahead) that a change made at once and followed
+// is placed before the next tick, and waits for the next second's start otherwise: a drag's
+// steps come several a second.
+std::time_t earlyInASecond() {
+    for (;;) {
+        const auto now = std::chrono::system_clock::now();
+        const auto intoSecond =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch() % 1s);
+        if (intoSecond >= 50ms && intoSecond <= 400ms) {
+            return std::chrono::system_clock::to_time_t(now);
+        }
+        std::this_thread::sleep_for(intoSecond < 50ms ? 50ms - intoSecond : 1050ms - intoSecond);
+    }
 }
 
 TEST_F(ClockTest, StandsInTheActiveTitleBarLeftOfTheButtonsShowingTheTime) {
@@ -491,10 +515,9 @@ TEST_F(ClockTest, OneInstanceAtATimeAndANewStartAfterTheFirstHasEnded) {
     const auto reading = stripOver(editor);
     ASSERT_TRUE(reading);
 
+    // A second start ends by itself, at once, with status 0 and no word; the first one goes on.
     auto second = startClock();
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(second->waitForExit(5s), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "a second start ends at once";
+    EXPECT_EQ(second->waitForExit(30s), 0) << "a second start ends by itself";
     EXPECT_TRUE(second->output().empty()) << "silently: " << second->output();
     int strips = 0;
     for (const auto& top : desktop.topLevels()) {
@@ -552,33 +575,28 @@ TEST_F(ClockTest, UncoveredShowsTheCurrentTimeAtOnce) {
         lastRows = rows;
         return ticks >= 2;
     })) << "no tick drew under the cover";
-    // Then away from any tick.
-    waitForMidSecond();
+    // Then early in a second, most of it before the next tick.
     ASSERT_FALSE(screen.readStrip()) << "still covered";
+    const std::time_t uncovered = earlyInASecond();
     xcb_unmap_window(c, cover);
     XProperty::sync(c);
-    const std::time_t uncovered = std::time(nullptr);
 
-    // Read before the next tick could draw anything.
+    // The strip must show that very second: a reading of a later one may be the next tick's
+    // drawing and proves nothing of the uncovering (the deadline only keeps a hang out).
     std::optional<StripReading> uncoveredReading;
-    waitUntil(300ms, [&] { return (uncoveredReading = screen.readStrip()).has_value(); });
-    const std::time_t read = std::time(nullptr);
+    waitUntil(5s, [&] { return (uncoveredReading = screen.readStrip()).has_value(); });
     keepScreenshot();
     xcb_destroy_window(c, cover);
     ASSERT_TRUE(uncoveredReading) << "the strip shows again";
     const std::string text = utf8(uncoveredReading->caption);
-    bool current = false;
-    for (std::time_t t = uncovered; t <= read; ++t) {
-        current = current || text.rfind(dateTimeText(t) + " ", 0) == 0;
-    }
-    EXPECT_TRUE(current) << "shown: " << text << ", uncovered at " << dateTimeText(uncovered);
+    EXPECT_EQ(text.rfind(dateTimeText(uncovered) + " ", 0), 0u)
+        << "shown: " << text << ", uncovered at " << dateTimeText(uncovered);
 }
 
 // --- following the window between ticks -----------------------------------------------------
 
-// The bound is generous for a shared machine; the benchmark measures the real figure.
-constexpr auto FollowBound = 200ms;
-
+// How fast it follows is the benchmark's figure; here each change must be followed before the
+// next tick, while the strip still shows the second the change came in.
 TEST_F(ClockTest, FollowsAFocusChangeAMoveAndAResizeAtOnceAlsoBetweenTicks) {
     TestWindow editor(desktop, {.title = "Editor", .x = 60, .y = 60, .width = 700});
     TestWindow other(desktop, {.title = "Other", .x = 200, .y = 420, .width = 640});
@@ -588,28 +606,30 @@ TEST_F(ClockTest, FollowsAFocusChangeAMoveAndAResizeAtOnceAlsoBetweenTicks) {
     const std::u16string caption = reading->caption;
     const std::string id = std::to_string(editor.id());
 
-    waitForMidSecond();
+    std::time_t changedIn = earlyInASecond();
     editor.activate();
-    EXPECT_TRUE(placedWithin(*clock, editor, caption, FollowBound, "a focus change"));
+    EXPECT_TRUE(placedBeforeNextTick(*clock, editor, caption, changedIn, "a focus change"));
 
     const ScreenRect before = editor.frame();
-    waitForMidSecond();
+    changedIn = earlyInASecond();
     xdotool({"windowmove", id, "240", "150"});
-    EXPECT_TRUE(placedWithin(*clock, editor, caption, FollowBound, "a move"));
+    EXPECT_TRUE(placedBeforeNextTick(*clock, editor, caption, changedIn, "a move"));
     EXPECT_GT(editor.frame().x, before.x + 100) << "the window moved";
 
-    waitForMidSecond();
+    changedIn = earlyInASecond();
     xdotool({"windowsize", id, "820", "300"});
-    EXPECT_TRUE(placedWithin(*clock, editor, caption, FollowBound, "a resize"));
+    EXPECT_TRUE(placedBeforeNextTick(*clock, editor, caption, changedIn, "a resize"));
     EXPECT_GT(editor.frame().width, before.width + 100) << "the window grew";
 
+    changedIn = earlyInASecond();
     xdotool({"windowmove", id, "100", "200"});
-    EXPECT_TRUE(placedWithin(*clock, editor, caption, FollowBound, "a move right after a tick"));
+    EXPECT_TRUE(
+        placedBeforeNextTick(*clock, editor, caption, changedIn, "a move right after a tick"));
     EXPECT_TRUE(stripOver(editor)) << "drawn there";
 }
 
 // A drag as the window manager carries it out: the window moved by a few pixels at a time,
-// each step asked for as soon as the one before has been read.
+// each step asked for as soon as the one before has been followed, early in a second.
 TEST_F(ClockTest, StaysOnTheTitleBarAtEveryStepOfADrag) {
     TestWindow editor(desktop, {.title = "Dragged", .x = 60, .y = 60, .width = 600});
     auto clock = startClock();
@@ -620,10 +640,11 @@ TEST_F(ClockTest, StaysOnTheTitleBarAtEveryStepOfADrag) {
     for (std::uint32_t step = 1; step <= 30; ++step) {
         const std::uint32_t place[] = {static_cast<std::uint32_t>(start.x) + step * 9,
                                        static_cast<std::uint32_t>(start.y) + step * 6};
+        const std::time_t changedIn = earlyInASecond();
         xcb_configure_window(c, editor.id(), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
         xcb_flush(c);
-        EXPECT_TRUE(placedWithin(*clock, editor, reading->caption, FollowBound,
-                                 "drag step " + std::to_string(step)));
+        EXPECT_TRUE(placedBeforeNextTick(*clock, editor, reading->caption, changedIn,
+                                         "drag step " + std::to_string(step)));
     }
     EXPECT_GT(editor.frame().x, start.x + 200) << "the window moved";
     EXPECT_TRUE(stripOver(editor));

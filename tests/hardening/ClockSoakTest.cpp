@@ -1,7 +1,7 @@
 // The clock window over long runs and odd times, with the real widgets on Qt's offscreen
 // platform, a scripted platform and an injected clock, so a day passes in seconds.
 #include "platform/fake/FakePlatform.h"
-#include "platform/x11/LocalZone.h"
+#include "platform/linux/LocalZone.h"
 #include "qt/app/Main.h"
 #include "qt/app/Panel.h"
 #include "qt/controls/BMPLabel.h"

@@ -77,7 +77,8 @@ protected:
             }
         }
         spec.setEnv.push_back("XDG_CONFIG_HOME=" + config.path().string());
-        spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"};
+        spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER",
+                         "DBUS_SESSION_BUS_ADDRESS"};
         spec.workingFolder = config.path();
         spec.outputFile = config.path() / "output.txt";
         return std::make_unique<ChildProcess>(spec);
@@ -102,7 +103,8 @@ protected:
                               (path != nullptr ? path : "/usr/bin:/bin"));
         spec.setEnv.push_back("XDG_CONFIG_HOME=" + config.path().string());
         spec.setEnv.push_back("XDG_CONFIG_DIRS=" + (root / "etc" / "xdg").string());
-        spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"};
+        spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER",
+                         "DBUS_SESSION_BUS_ADDRESS"};
         spec.workingFolder = config.path();
         spec.outputFile = config.path() / (list ? "autostart-list.txt" : "autostart.txt");
         return std::make_unique<ChildProcess>(spec);

@@ -1,4 +1,4 @@
-#include "platform/x11/ConfigText.h"
+#include "platform/linux/ConfigText.h"
 
 #include <gtest/gtest.h>
 

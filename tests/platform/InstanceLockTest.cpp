@@ -1,4 +1,4 @@
-#include "platform/x11/InstanceLock.h"
+#include "platform/linux/InstanceLock.h"
 #include "platform/x11/X11Platform.h"
 #include "support/SkipOutsideCi.h"
 

@@ -1,4 +1,4 @@
-#include "platform/x11/LocalZone.h"
+#include "platform/linux/LocalZone.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The durable file operations of the POSIX platform, on real files.
-#include "platform/x11/PosixFileSystemOps.h"
+#include "platform/linux/PosixFileSystemOps.h"
 
 #include "core/settings/SettingsFile.h"
 #include "platform/Platform.h"

@@ -1,4 +1,4 @@
-#include "platform/x11/SysfsPower.h"
+#include "platform/linux/SysfsPower.h"
 
 #include <gtest/gtest.h>
 
@@ -265,7 +265,7 @@ TEST_P(SysfsPowerChanges, TheChangeCountsAtTheNextReadOrListing) {
     auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     SysfsPower power(tree.root(), [&] { return now; });
     EXPECT_EQ(power.read(), GetParam().first) << GetParam().what;
-    now += SysfsPower::ListInterval - std::chrono::milliseconds(1);
+    now += std::chrono::seconds(5) - std::chrono::milliseconds(1);
     GetParam().change(tree);
     if (!GetParam().atOnce) {
         EXPECT_EQ(power.read(), GetParam().first) << GetParam().what << ", not listed yet";
@@ -336,7 +336,7 @@ TEST(SysfsPower, WhatNeverChangesIsReadOncePerSupply) {
     ASSERT_EQ(power.read(), OnBattery);
     tree.add("BAT0", {{"type", "Mains"}, {"scope", "Device"}, {"capacity", "59"}});
     EXPECT_EQ(power.read(), (PowerStatus{0, 59, Unknown, Unknown, 0})) << "the value is read anew";
-    now += SysfsPower::ListInterval;
+    now += std::chrono::seconds(5);
     EXPECT_EQ(power.read(), (PowerStatus{0, 59, Unknown, Unknown, 0})) << "listed again, the same";
 
     // A charge turned into energy by the design voltage it had when first listed: 20 + 10 of
@@ -354,7 +354,7 @@ TEST(SysfsPower, WhatNeverChangesIsReadOncePerSupply) {
     SysfsPower mixedPower(mixed.root(), [&] { return now; });
     ASSERT_EQ(mixedPower.read(), (PowerStatus{1, 75, Unknown, Unknown, 8}));
     mixed.add("BAT1", {{"voltage_min_design", "20000000"}});
-    now += SysfsPower::ListInterval;
+    now += std::chrono::seconds(5);
     EXPECT_EQ(mixedPower.read(), (PowerStatus{1, 75, Unknown, Unknown, 8}));
 }
 
@@ -372,7 +372,7 @@ TEST(SysfsPower, TheChargeIsReadEverySecondTheEstimatesAtEachListing) {
     tree.add("AC", {{"online", "1"}});
     // 24 of 80 Wh; still 6 W: 4 h and 13 h 20 min.
     EXPECT_EQ(power.read(), (PowerStatus{1, 30, 14400, 48000, 0}));
-    now += SysfsPower::ListInterval;
+    now += std::chrono::seconds(5);
     // At 12 W: 2 h and 6 h 40 min.
     EXPECT_EQ(power.read(), (PowerStatus{1, 30, 7200, 24000, 0}));
 }
@@ -418,12 +418,12 @@ TEST(SysfsPower, ABatteryThatVanishesMidReadCountsNoMoreAtTheNextListing) {
     ASSERT_EQ(power.read(), both);
     tree.remove("BAT1");
     EXPECT_EQ(power.read(), both) << "its last values, read through what was kept open";
-    now += SysfsPower::ListInterval;
+    now += std::chrono::seconds(5);
     EXPECT_EQ(power.read(), (PowerStatus{0, 90, 10800, 12000, 0}));
 
     // A name listed whose folder cannot be opened (here: no folder at all) is no supply.
     std::ofstream(tree.root() / "BAT1") << "Battery\n";
-    now += SysfsPower::ListInterval;
+    now += std::chrono::seconds(5);
     EXPECT_EQ(power.read(), (PowerStatus{0, 90, 10800, 12000, 0}));
 }
 

@@ -1,4 +1,4 @@
-#include "platform/x11/WindowManagerConfig.h"
+#include "platform/linux/WindowManagerConfig.h"
 
 #include "core/app/WindowFacts.h"
 #include "support/SkipOutsideCi.h"

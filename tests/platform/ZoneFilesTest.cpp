@@ -1,4 +1,4 @@
-#include "platform/x11/ZoneFiles.h"
+#include "platform/linux/ZoneFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ TEST_F(ZoneFolder, AZoneIsReadOnceAMinute) {
     const LocalTime tokyo{2026, 12, 17, 16, 42, 5, 5};
     EXPECT_EQ(zones.zoneTime(u"Test/Zone", when), tokyo);
     copyZone("America/New_York", "Test/Zone");
-    FNow += ZoneFiles::RereadInterval - seconds(1);
+    FNow += seconds(60) - seconds(1);
     EXPECT_EQ(zones.zoneTime(u"Test/Zone", when), tokyo);
     EXPECT_EQ(zones.reads(), 1u);
     FNow += seconds(1);
@@ -125,7 +125,7 @@ TEST_F(ZoneFolder, AZoneInstalledLaterIsFoundAtTheNextRead) {
     EXPECT_EQ(zones.zoneTime(u"Test/Zone", when), std::nullopt);
     copyZone("Asia/Tokyo", "Test/Zone");
     EXPECT_EQ(zones.zoneTime(u"Test/Zone", when), std::nullopt);
-    FNow += ZoneFiles::RereadInterval;
+    FNow += seconds(60);
     EXPECT_EQ(zones.zoneTime(u"Test/Zone", when), (LocalTime{2026, 12, 17, 16, 42, 5, 5}));
 }
 

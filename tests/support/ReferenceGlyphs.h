@@ -10,7 +10,9 @@
 // apart from the program's own strip: the tests read the screen with this table alone, so a
 // wrong pixel in any glyph the program draws fails them. 'X' is cyan ink, '.' black paper; each
 // picture is 9 rows of 6, top row first. The weekday keys S M T W t F s draw the kanji
-// 日 月 火 水 木 金 土, B a battery and A a mains plug.
+// 日 月 火 水 木 金 土, B a battery and A a mains plug. Every picture here was compared once, pixel
+// for pixel, with the documented pictures of the built-in strip (all 25 equal, 2026-12-18), not
+// with the program's own table.
 namespace ReferenceGlyphs {
 
 inline constexpr std::u16string_view Keys = u"1234567890/: ()SMTWtFs%BA";

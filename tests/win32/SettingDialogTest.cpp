@@ -9,6 +9,7 @@
 #include "win32/controls/EllipsEd.h"
 #include "win32/controls/JapaneseFont.h"
 #include "win32/controls/SaNumEdit.h"
+#include "win32/controls/SystemBeep.h"
 #include "win32/dialogs/ClickCheckBox.h"
 #include "win32/dialogs/DialogPanel.h"
 #include "win32/dialogs/Setting.h"
@@ -589,6 +590,57 @@ TEST_F(SettingDialogTest, EscDoesNothingAndTheCloseBoxWritesNothing) {
         EXPECT_TRUE(waitFor([&] { return IsWindow(dialog.Handle()) == FALSE; }));
     });
     EXPECT_EQ(readBytes(file), original);
+}
+
+// The shift edit as the dialog itself makes it: three whole digits, no sign, no decimals, each
+// refused key with the error beep; Esc in it beeps and leaves the dialog open; Enter saves what
+// it shows.
+TEST_F(SettingDialogTest, TheShiftEditTakesThreeWholeDigitsEscBeepsAndEnterSaves) {
+    std::atomic<int> beeps = 0;
+    const std::function<void()> previous = SystemBeep::setHook([&] { ++beeps; });
+    run(file, [&](TfmSetting& dialog) {
+        const HWND edit = dialog.edtZure->Handle();
+        struct Typed {
+            const wchar_t* keys;
+            const wchar_t* shown;
+            int beeps;
+        };
+        const Typed table[] = {
+            {L"2500", L"250", 1}, {L"-", L"", 1},     {L".", L"", 1},
+            {L"7-", L"7", 1},     {L"7.5", L"75", 1},
+        };
+        for (const Typed& typed : table) {
+            setText(edit, L"");
+            beeps = 0;
+            for (const wchar_t* key = typed.keys; *key != L'\0'; ++key) {
+                PostMessageW(edit, WM_CHAR, *key, 1);
+            }
+            EXPECT_TRUE(waitFor([&] {
+                return windowText(edit) == typed.shown && beeps == typed.beeps;
+            })) << utf8(typed.keys)
+                << " shows " << utf8(windowText(edit)) << " after " << beeps << " beeps";
+        }
+
+        beeps = 0;
+        PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(edit, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        EXPECT_TRUE(waitFor([&] { return beeps == 1; })) << "Esc in the shift edit beeps";
+        EXPECT_TRUE(IsWindowVisible(dialog.Handle())) << "Esc closed the dialog";
+
+        PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
+        EXPECT_TRUE(waitFor([&] { return IsWindow(dialog.Handle()) == FALSE; }))
+            << "Enter did not save";
+    });
+    SystemBeep::setHook(previous);
+    EXPECT_EQ(readBytes(file), "[Display]\r\n"
+                               "YYYY=0\r\n"
+                               "MMDD=1\r\n"
+                               "Week=1\r\n"
+                               "Sec=1\r\n"
+                               "Zure=75\r\n"
+                               "DigitalFile=\r\n"
+                               "\r\n");
 }
 
 TEST_F(SettingDialogTest, ASaveThatFailsKeepsTheDialogOpenAndWritesNothing) {

@@ -84,7 +84,8 @@ std::unique_ptr<ChildProcess> WineSession::runWine(std::vector<std::string> argu
                           std::to_string(at(700)));
     spec.setEnv.push_back("HOVRA_WINE_DPI=" + std::to_string(FDpi));
     spec.setEnv.insert(spec.setEnv.end(), setEnv.begin(), setEnv.end());
-    spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"};
+    spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER",
+                     "DBUS_SESSION_BUS_ADDRESS"};
     spec.workingFolder = workingFolder.empty() ? program.folder() : workingFolder;
     spec.outputFile = program.folder() / ("wine-" + std::to_string(++FStarts) + ".txt");
     return std::make_unique<ChildProcess>(spec);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app/ShellWindow.h"
-#include "platform/x11/WindowManagerConfig.h"
+#include "platform/linux/WindowManagerConfig.h"
 
 #include <cstdint>
 #include <optional>

@@ -58,12 +58,7 @@ void WaylandShellPlatform::restoreForeground(WindowHandle) {}
 
 bool WaylandShellPlatform::acquireSingleInstance(std::u16string_view name) {
     FLock = std::make_unique<InstanceLock>();
-    const InstanceLock::Result result = FLock->acquire(name);
-    if (result == InstanceLock::Result::Failed) {
-        std::cerr << "hovra: no private folder for the single-instance lock, running without it ("
-                  << FLock->error() << ")\n";
-    }
-    return result != InstanceLock::Result::HeldElsewhere;
+    return FLock->acquireOrRunWithout(name);
 }
 
 std::filesystem::path WaylandShellPlatform::programFolder() {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/ShellPlatform.h"
+#include "platform/linux/InstanceLock.h"
+#include "platform/linux/LocalZone.h"
+#include "platform/linux/SysfsPower.h"
+#include "platform/linux/ZoneFiles.h"
 #include "platform/wayland/DesktopLayouts.h"
 #include "platform/wayland/ProcessToolkits.h"
 #include "platform/wayland/XwaylandFrames.h"
-#include "platform/x11/InstanceLock.h"
-#include "platform/x11/LocalZone.h"
-#include "platform/x11/SysfsPower.h"
-#include "platform/x11/ZoneFiles.h"
 
 #include <functional>
 #include <memory>

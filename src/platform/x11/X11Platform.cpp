@@ -41,14 +41,7 @@ void X11Platform::restoreForeground(WindowHandle) {}
 
 bool X11Platform::acquireSingleInstance(std::u16string_view name) {
     FLock = std::make_unique<InstanceLock>();
-    const InstanceLock::Result result = FLock->acquire(name);
-    // With no private folder anywhere the clock still runs: a missing lock must not keep the
-    // user from their clock, only from a second one.
-    if (result == InstanceLock::Result::Failed) {
-        std::cerr << "hovra: no private folder for the single-instance lock, running without it ("
-                  << FLock->error() << ")\n";
-    }
-    return result != InstanceLock::Result::HeldElsewhere;
+    return FLock->acquireOrRunWithout(name);
 }
 
 std::filesystem::path X11Platform::programFolder() {

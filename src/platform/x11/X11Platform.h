@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "platform/x11/InstanceLock.h"
-#include "platform/x11/LocalZone.h"
-#include "platform/x11/SysfsPower.h"
+#include "platform/linux/InstanceLock.h"
+#include "platform/linux/LocalZone.h"
+#include "platform/linux/SysfsPower.h"
+#include "platform/linux/ZoneFiles.h"
 #include "platform/x11/X11PictureWriter.h"
 #include "platform/x11/X11Screen.h"
 #include "platform/x11/X11WindowManager.h"
 #include "platform/x11/X11WindowReader.h"
-#include "platform/x11/ZoneFiles.h"
 
 #include <cstdint>
 #include <functional>

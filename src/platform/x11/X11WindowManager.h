@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app/CaptionButtons.h"
-#include "platform/x11/WindowManagerConfig.h"
+#include "platform/linux/WindowManagerConfig.h"
 
 #include <cstdint>
 

@@ -52,7 +52,9 @@ std::unique_ptr<ChildProcess> ProgramCopy::start(const VirtualDesktop& desktop,
     spec.argv.insert(spec.argv.end(), arguments.begin(), arguments.end());
     spec.setEnv = desktop.programEnvironment();
     spec.setEnv.insert(spec.setEnv.end(), setEnv.begin(), setEnv.end());
-    spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"};
+    // Never the runner's own session: its bus (where a clock may hold the name) or its Wayland.
+    spec.unsetEnv = {"WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER",
+                     "DBUS_SESSION_BUS_ADDRESS"};
     spec.workingFolder = workingFolder.empty() ? folder_ : workingFolder;
     spec.outputFile = folder_ / ("output-" + std::to_string(++starts_) + ".txt");
     return std::make_unique<ChildProcess>(spec);

@@ -66,7 +66,7 @@ TEST(Win32ZoneClock, TheSystemsZonesAreListedOnceAMinute) {
     Win32ZoneClock zones([&now] { return now; });
     ASSERT_TRUE(zones.systemZone(L"Tokyo Standard Time"));
     EXPECT_TRUE(zones.zoneTime(u"Europe/Berlin", system_clock::now()));
-    now += Win32ZoneClock::RereadInterval - seconds(1);
+    now += seconds(60) - seconds(1);
     EXPECT_TRUE(zones.zoneTime(u"America/New_York", system_clock::now()));
     EXPECT_EQ(zones.listings(), 1);
     now += seconds(1);

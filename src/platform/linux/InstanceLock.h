@@ -39,6 +39,10 @@ public:
     // Failed: no candidate folder is usable, or the lock file there is a link or no regular
     // file.
     Result acquire(std::u16string_view name);
+    // The clock's start: acquire, and with no private folder anywhere say so on stderr and run
+    // without the lock (a missing lock must not keep the user from their clock, only from a
+    // second one). False only when another instance holds it.
+    bool acquireOrRunWithout(std::u16string_view name);
     bool held() const { return FFd >= 0; }
     // The folder of the held lock.
     const std::filesystem::path& folder() const { return FFolder; }

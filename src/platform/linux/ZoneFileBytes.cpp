@@ -1,4 +1,4 @@
-#include "platform/x11/ZoneFileBytes.h"
+#include "platform/linux/ZoneFileBytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

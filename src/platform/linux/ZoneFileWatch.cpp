@@ -1,4 +1,4 @@
-#include "platform/x11/ZoneFileWatch.h"
+#include "platform/linux/ZoneFileWatch.h"
 
 #include <algorithm>
 #include <cerrno>

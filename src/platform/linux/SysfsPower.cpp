@@ -1,4 +1,4 @@
-#include "platform/x11/SysfsPower.h"
+#include "platform/linux/SysfsPower.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

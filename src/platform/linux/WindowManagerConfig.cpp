@@ -1,6 +1,6 @@
-#include "platform/x11/WindowManagerConfig.h"
+#include "platform/linux/WindowManagerConfig.h"
 
-#include "platform/x11/ConfigText.h"
+#include "platform/linux/ConfigText.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "platform/x11/ZoneFiles.h"
+#include "platform/linux/ZoneFiles.h"
 
-#include "platform/x11/ZoneFileBytes.h"
+#include "platform/linux/ZoneFileBytes.h"
 
 #include <cstdlib>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "core/app/ZoneRules.h"
 #include "core/settings/LocalTime.h"
-#include "platform/x11/ZoneFileWatch.h"
+#include "platform/linux/ZoneFileWatch.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/x11/LocalZone.h"
+#include "platform/linux/LocalZone.h"
 
-#include "platform/x11/ZoneFileBytes.h"
+#include "platform/linux/ZoneFileBytes.h"
 
 #include <cstdlib>
 #include <optional>

@@ -1,9 +1,10 @@
-#include "platform/x11/InstanceLock.h"
+#include "platform/linux/InstanceLock.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <optional>
 #include <pwd.h>
 #include <sys/file.h>
@@ -240,4 +241,13 @@ InstanceLock::Result InstanceLock::acquire(std::u16string_view name) {
     }
     FError = problems.empty() ? "no folder to try" : problems;
     return Result::Failed;
+}
+
+bool InstanceLock::acquireOrRunWithout(std::u16string_view name) {
+    const Result result = acquire(name);
+    if (result == Result::Failed) {
+        std::cerr << "hovra: no private folder for the single-instance lock, running without it ("
+                  << FError << ")\n";
+    }
+    return result != Result::HeldElsewhere;
 }

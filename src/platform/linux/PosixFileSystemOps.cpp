@@ -1,4 +1,4 @@
-#include "platform/x11/PosixFileSystemOps.h"
+#include "platform/linux/PosixFileSystemOps.h"
 
 #include "platform/Platform.h"
 
