@@ -1,4 +1,5 @@
 #include "qt/controls/BMPLabel.h"
+#include "support/ReferenceGlyphs.h"
 
 #include <QCoreApplication>
 #include <QExposeEvent>
@@ -35,10 +36,10 @@ protected:
         return canvas;
     }
 
-    // The strip the built-in font gives for `caption`, as a Qt image.
+    // The strip the built-in font must give for `caption`, from the tests' own glyph table, as
+    // a Qt image.
     static QImage expectedStrip(std::u16string_view caption) {
-        const RgbImage strip = GlyphStrip::compose(
-            GlyphStrip::builtin(), GlyphStrip::BuiltinBitmapString, {6, 9}, caption);
+        const RgbImage strip = ReferenceGlyphs::caption(caption);
         QImage image(strip.width, strip.height, QImage::Format_RGB32);
         for (int y = 0; y < strip.height; ++y) {
             for (int x = 0; x < strip.width; ++x) {

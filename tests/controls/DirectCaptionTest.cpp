@@ -1,6 +1,7 @@
 // A bitmap label's caption straight to the screen, from plain data: the label's model and what
 // its toolkit's thread published of its place.
 #include "core/controls/DirectCaption.h"
+#include "support/ReferenceGlyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,9 @@ struct Picture {
     bool afterToolkit = false;
 };
 
+// What the built-in font must show for `caption`, from the tests' own glyph table.
 RgbImage strip(std::u16string_view caption) {
-    return GlyphStrip::compose(GlyphStrip::builtin(), GlyphStrip::BuiltinBitmapString, {6, 9},
-                               caption);
+    return ReferenceGlyphs::caption(caption);
 }
 
 // The clock's label: "09:17:29", 48 x 9 at (3, 4) of its window, shown whole.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 // The clock's 25 glyphs as the strip must show them, written down once for the tests and kept
@@ -318,6 +319,28 @@ inline RgbImage strip(std::int32_t scale = 1) {
                    Paper);
     for (std::size_t g = 0; g < Glyphs.size(); ++g) {
         const std::int32_t left = static_cast<std::int32_t>(g) * CellWidth * scale;
+        for (std::int32_t y = 0; y < image.height; ++y) {
+            for (std::int32_t x = 0; x < CellWidth * scale; ++x) {
+                if (inkAt(Glyphs[g], x / scale, y / scale)) {
+                    image.at(left + x, y) = Ink;
+                }
+            }
+        }
+    }
+    return image;
+}
+
+// `text` as the strip must show it: each character's glyph in a cell of its own, side by side,
+// each pixel repeated `scale` times across and down. Only the table's keys may appear.
+inline RgbImage caption(std::u16string_view text, std::int32_t scale = 1) {
+    RgbImage image(CellWidth * scale * static_cast<std::int32_t>(text.size()), CellHeight * scale,
+                   Paper);
+    for (std::size_t c = 0; c < text.size(); ++c) {
+        const std::size_t g = Keys.find(text[c]);
+        if (g == std::u16string_view::npos) {
+            throw std::invalid_argument("no reference glyph for a character of the caption");
+        }
+        const std::int32_t left = static_cast<std::int32_t>(c) * CellWidth * scale;
         for (std::int32_t y = 0; y < image.height; ++y) {
             for (std::int32_t x = 0; x < CellWidth * scale; ++x) {
                 if (inkAt(Glyphs[g], x / scale, y / scale)) {
