@@ -45,6 +45,15 @@ function hovraStageScale(window) {
     return Math.max(1, Math.floor(scale));
 }
 
+// The shell's input settings: its Clutter context's where it has them (GNOME 51 has no
+// Clutter.Settings.get_default()), else Clutter's own.
+function hovraClutterSettings() {
+    const context = global.stage.context;
+    if (context && typeof context.get_settings === 'function')
+        return context.get_settings();
+    return Clutter.Settings.get_default();
+}
+
 class HovraClock {
     enable() {
         this._program = null; // the program's unique name while it runs
@@ -257,7 +266,7 @@ class HovraClock {
     // when it comes within the shell's double-click time and distance of the first. A third
     // begins anew. Any other button's press breaks the pair.
     _secondClick(time, x, y) {
-        const settings = Clutter.Settings.get_default();
+        const settings = hovraClutterSettings();
         const first = this._lastPrimary;
         const second = first !== null && time - first.time <= settings.double_click_time &&
             Math.abs(x - first.x) <= settings.double_click_distance &&

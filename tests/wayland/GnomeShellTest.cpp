@@ -31,6 +31,10 @@ namespace {
 const std::string Uuid = GnomeShellSession::extensionUuid();
 const std::string Strip = "global.window_group.get_children().find(a => a.name === 'hovra-strip')";
 constexpr const char* ExcludedTitle = "除外テスト窓";
+// The shell's seat: through its Clutter context where it has one (GNOME 51 has no
+// Clutter.get_default_backend()).
+const std::string Seat = "(global.stage.context?.get_backend?.() ??"
+                         " imports.gi.Clutter.get_default_backend()).get_default_seat()";
 
 std::string windowNamed(const std::string& title) {
     return "global.display.list_all_windows().find(w => w.title === '" + title + "')";
@@ -58,8 +62,8 @@ protected:
         program = std::make_unique<ProgramCopy>(HOVRA_PROGRAM_PATH);
         std::filesystem::copy_file(HOVRA_TEST_WINDOW_SCRIPT, session->home() / "test-window.js");
         // The shell's virtual pointer exists before the first click.
-        session->eval("(() => { const Clutter = imports.gi.Clutter; const seat ="
-                      " Clutter.get_default_backend().get_default_seat(); global._hovraPointer ="
+        session->eval("(() => { const Clutter = imports.gi.Clutter; const seat = " + Seat +
+                      "; global._hovraPointer ="
                       " seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
                       " return true; })()");
         writeText(settingsFile(),
@@ -212,9 +216,8 @@ protected:
 
     static void clickAt(int x, int y, int button) {
         session->eval(
-            "(() => { const Clutter = imports.gi.Clutter; const seat = "
-            "Clutter.get_default_backend().get_default_seat();"
-            " global._hovraPointer = global._hovraPointer ?? seat.create_virtual_device("
+            "(() => { const Clutter = imports.gi.Clutter; const seat = " + Seat +
+            "; global._hovraPointer = global._hovraPointer ?? seat.create_virtual_device("
             "Clutter.InputDeviceType.POINTER_DEVICE); const p = global._hovraPointer;"
             " const t = GLib.get_monotonic_time(); p.notify_absolute_motion(t, " +
             std::to_string(x) + ", " + std::to_string(y) + "); p.notify_button(t + 10, " +
@@ -449,15 +452,18 @@ TEST_F(GnomeShellTest, SettingsOpenAsAWaylandWindowAndASaveShowsOnTheStrip) {
                                           "Main.modalCount === 0",
                                  10s));
     session->screenshot("wayland-settings");
-    // "秒を表示" cleared and "保存" pressed with the mouse, at their places in the dialog as Qt
-    // lays it out under its own title bar on Debian 12.
+    // "秒を表示" cleared and "保存" pressed with the mouse, at their places in the dialog's
+    // 437 x 453 client area, below whatever title bar this Qt draws (30 pixels on Qt 6.4, 40 on
+    // 6.8) and within its side borders.
     const Rect frame = parseRect(session->evalString(
         "(() => { const r = " + dialog +
         ".get_frame_rect(); return `${r.x} ${r.y} ${r.x + r.width} ${r.y + r.height}`; })()"));
     std::printf("[ settings ] dialog frame %d,%d-%d,%d\n", frame.left, frame.top, frame.right,
                 frame.bottom);
-    clickAt(frame.left + 66, frame.top + 117, 1);
-    clickAt(frame.left + 178, frame.top + 460, 1);
+    const int border = (frame.right - frame.left - 437) / 2;
+    const int clientTop = frame.bottom - border - 453;
+    clickAt(frame.left + 66, clientTop + 87, 1);
+    clickAt(frame.left + 178, clientTop + 430, 1);
     if (!session->waitFor("!" + dialog, 10s)) {
         session->screenshot("wayland-settings-stayed");
         session->eval(dialog + ".delete(global.get_current_time()); true");
@@ -541,10 +547,20 @@ TEST_F(GnomeShellTest, ALockAndTheShellsOwnDisableLeaveTheClockRunningWithTheStr
     EXPECT_TRUE(stripOver(gtk4)) << "no strip after the unlock";
     ASSERT_TRUE(clock->running()) << clock->output();
 
-    session->eval("Main.extensionManager._callExtensionDisable('" + Uuid + "'); true");
+    // As when another extension is switched off (GNOME 51 names the call by its rebase).
+    session->eval("(() => { const m = Main.extensionManager; if"
+                  " (m._callExtensionDisableWithRebase) m._callExtensionDisableWithRebase('" +
+                  Uuid + "'); else m._callExtensionDisable('" + Uuid + "'); return true; })()");
     EXPECT_TRUE(session->waitFor("!" + Strip, 10s));
     session->eval("Main.extensionManager._callExtensionEnable('" + Uuid + "'); true");
     EXPECT_TRUE(stripOver(gtk4)) << "no strip after the shell enabled the extension again";
+    ASSERT_TRUE(clock->running()) << clock->output();
+
+    // The shell reloading it.
+    session->eval("Main.extensionManager.reloadExtension(Main.extensionManager.lookup('" + Uuid +
+                  "')); true");
+    EXPECT_TRUE(session->waitFor("Main.extensionManager.lookup('" + Uuid + "')?.state === 1", 10s));
+    EXPECT_TRUE(stripOver(gtk4)) << "no strip after the shell reloaded the extension";
     EXPECT_TRUE(clock->running()) << clock->output();
 }
 

@@ -158,9 +158,10 @@ void GnomeShellSession::waitUntilReady(const Options& options) {
         fail("the overview or a notification stayed up");
     }
     if (options.extensionEnabled && FHasExtension &&
-        !waitFor("Main.extensionManager.lookup('" + extensionUuid() + "')?.state === 1", 30s)) {
+        !waitFor("Main.extensionManager.lookup('" + extensionUuid() + "')?.state === 1", 60s)) {
         fail("the extension is not enabled: " +
-             eval("String(Main.extensionManager.lookup('" + extensionUuid() + "')?.error)"));
+             eval("(() => { const e = Main.extensionManager.lookup('" + extensionUuid() +
+                  "'); return e ? `state ${e.state} ${e.error}` : 'not found'; })()"));
     }
     FDisplay = evalString("GLib.getenv('DISPLAY') ?? ''");
     FXAuthority = evalString("GLib.getenv('XAUTHORITY') ?? ''");
