@@ -45,6 +45,13 @@ function hovraStageScale(window) {
     return Math.max(1, Math.floor(scale));
 }
 
+// Whether mutter frames X11 windows with GTK 4 header bars: it does wherever its frames
+// client is installed (GNOME 44 and later), else with the theme metacity draws too.
+function hovraGtkFrames() {
+    return [Config.LIBEXECDIR, '/usr/libexec'].some(folder => folder &&
+        GLib.file_test(`${folder}/mutter-x11-frames`, GLib.FileTest.IS_EXECUTABLE));
+}
+
 // The shell's input settings: its Clutter context's where it has them (GNOME 51 has no
 // Clutter.Settings.get_default()), else Clutter's own.
 function hovraClutterSettings() {
@@ -63,6 +70,7 @@ class HovraClock {
         this._menu = null;
         this._wmSettings = new Gio.Settings({schema_id: 'org.gnome.desktop.wm.preferences'});
         this._lastPrimary = null; // the last left press that may begin a double click
+        this._gtkFrames = hovraGtkFrames();
 
         this._image = new St.ImageContent();
         this._strip = new St.Widget({
@@ -210,6 +218,7 @@ class HovraClock {
             'stage-scale': new GLib.Variant('i', hovraStageScale(window)),
             'button-layout': new GLib.Variant('s', this._wmSettings.get_string('button-layout')),
             'app-id': new GLib.Variant('s', window.get_wm_class() ?? ''),
+            'frames': new GLib.Variant('s', this._gtkFrames ? 'gtk' : ''),
         };
     }
 

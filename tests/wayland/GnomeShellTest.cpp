@@ -187,7 +187,7 @@ protected:
     static bool stripHidden() { return session->waitFor("!(" + Strip + "?.visible)", 10s); }
 
     // The close button's left edge, screen pixels: as GTK reports it; for a frame the shell
-    // draws, its close icon's centre on the screen less half of the theme's 28-pixel button.
+    // draws, its close icon's centre on the screen less half of its button.
     static int closeButtonLeft(const OpenWindow& window, const RgbImage& screen) {
         const Rect frame = frameOf(window);
         if (!window.framedByShell) {
@@ -200,9 +200,10 @@ protected:
             }
             return frame.left + button.x;
         }
-        // The dark pixels of the icon in the bar's rightmost 40 columns.
+        // The dark pixels of the icon in the bar's rightmost 40 columns, below the rounded
+        // corner of a GTK 4 frame.
         int inkLeft = frame.right, inkRight = frame.left;
-        for (int y = frame.top + 4; y < frame.top + 34; ++y) {
+        for (int y = frame.top + 8; y < frame.top + 34; ++y) {
             for (int x = frame.right - 40; x < frame.right; ++x) {
                 if (greyOf(screen.at(x, y)) < 90) {
                     inkLeft = std::min(inkLeft, x);
@@ -211,7 +212,11 @@ protected:
             }
         }
         EXPECT_LT(inkLeft, inkRight) << "no close icon drawn on " << window.title;
-        return (inkLeft + inkRight + 1) / 2 - 14;
+        // mutter's frames client (GNOME 44 and later) draws a GTK 4 header bar, whose close
+        // button is a 24-pixel circle; the theme metacity uses draws a 28-pixel button.
+        const bool gtkFrames = session->eval("GLib.file_test('/usr/libexec/mutter-x11-frames',"
+                                             " GLib.FileTest.IS_EXECUTABLE)") == "true";
+        return (inkLeft + inkRight + 1) / 2 - (gtkFrames ? 12 : 14);
     }
 
     static void clickAt(int x, int y, int button) {

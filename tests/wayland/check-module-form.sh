@@ -12,6 +12,7 @@ mkdir -p "$work/stubs"
 # Each shell module the extension imports, with the names it takes from it.
 cat > "$work/stubs/config.js" <<'JS'
 export const PACKAGE_VERSION = '45.0';
+export const LIBEXECDIR = '/usr/libexec';
 JS
 cat > "$work/stubs/main.js" <<'JS'
 export const uiGroup = null;
