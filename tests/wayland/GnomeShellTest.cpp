@@ -200,10 +200,14 @@ protected:
             }
             return frame.left + button.x;
         }
-        // The dark pixels of the icon in the bar's rightmost 40 columns, below the rounded
-        // corner of a GTK 4 frame.
+        // mutter's frames client (GNOME 44 and later) draws a GTK 4 header bar, whose close
+        // button is a 24-pixel circle below a rounded corner; the theme metacity uses draws a
+        // 28-pixel button.
+        const bool gtkFrames = session->eval("GLib.file_test('/usr/libexec/mutter-x11-frames',"
+                                             " GLib.FileTest.IS_EXECUTABLE)") == "true";
+        // The dark pixels of the icon in the bar's rightmost 40 columns.
         int inkLeft = frame.right, inkRight = frame.left;
-        for (int y = frame.top + 8; y < frame.top + 34; ++y) {
+        for (int y = frame.top + (gtkFrames ? 8 : 4); y < frame.top + 34; ++y) {
             for (int x = frame.right - 40; x < frame.right; ++x) {
                 if (greyOf(screen.at(x, y)) < 90) {
                     inkLeft = std::min(inkLeft, x);
@@ -212,10 +216,6 @@ protected:
             }
         }
         EXPECT_LT(inkLeft, inkRight) << "no close icon drawn on " << window.title;
-        // mutter's frames client (GNOME 44 and later) draws a GTK 4 header bar, whose close
-        // button is a 24-pixel circle; the theme metacity uses draws a 28-pixel button.
-        const bool gtkFrames = session->eval("GLib.file_test('/usr/libexec/mutter-x11-frames',"
-                                             " GLib.FileTest.IS_EXECUTABLE)") == "true";
         return (inkLeft + inkRight + 1) / 2 - (gtkFrames ? 12 : 14);
     }
 
