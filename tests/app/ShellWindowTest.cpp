@@ -37,6 +37,15 @@ ShellWindowReport framedWindow() {
     return report;
 }
 
+// The same window framed by mutter 44 or later, whose frames are GTK 4 header bars (36 pixels
+// high): its close button a 24-pixel circle 6 pixels in (measured on GNOME 48 and 51).
+ShellWindowReport gtkFramedWindow() {
+    ShellWindowReport report = framedWindow();
+    report.client = {511, 112, 1011, 413};
+    report.gtkFrames = true;
+    return report;
+}
+
 // A Qt window as KWin decorates it with Breeze (Plasma 5.27): a 37-pixel bar, no side borders,
 // its minimise, maximise and close buttons 23 wide and 7 apart, 6 pixels in from the frame's
 // right edge (measured on the screen: their icons centred at 634, 664 and 694).
@@ -152,6 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                 76, 122},
         BarCase{"gtk at 2x", scaled(gtkWindow(), 2), 2, 22 + 920, 152, 244},
         BarCase{"mutter's frame", framedWindow(), 1, 511 + 500 - 4 - 28, 76, 113},
+        BarCase{"mutter's GTK 4 frame", gtkFramedWindow(), 1, 1011 - 6 - 24, 76, 112},
+        BarCase{"mutter's GTK 4 frame, three buttons",
+                with(gtkFramedWindow(), "appmenu:minimize,maximize,close"), 1,
+                1011 - 6 - 3 * 24 - 12, 76, 112},
         BarCase{"the clock's own dialog in Qt's title bar", ownDialog(), 1, 311 - 68, 376, 406},
         BarCase{"mutter's frame, three buttons", with(framedWindow(), ":minimize,maximize,close"),
                 1, 511 + 500 - 4 - 3 * 28 - 12, 76, 113},

@@ -12,6 +12,7 @@ mkdir -p "$work/stubs"
 # Each shell module the extension imports, with the names it takes from it.
 cat > "$work/stubs/config.js" <<'JS'
 export const PACKAGE_VERSION = '45.0';
+export const LIBEXECDIR = '/usr/libexec';
 JS
 cat > "$work/stubs/main.js" <<'JS'
 export const uiGroup = null;
@@ -49,7 +50,7 @@ print('loaded');
 JS
 # GNOME Shell's and mutter's own libraries (St, Meta, Clutter, Cogl) as the shell finds them.
 export GI_TYPELIB_PATH=/usr/lib/gnome-shell:$(ls -d /usr/lib/*/mutter-* | tr '\n' ':')
-python3 -c 'import json, sys; m = json.load(open(sys.argv[1])); assert "45" in m["shell-version"] and "50" in m["shell-version"], m' "$form/metadata.json"
+python3 -c 'import json, sys; m = json.load(open(sys.argv[1])); assert m["shell-version"] == ["48", "51"], m' "$form/metadata.json"
 out=$(cd "$work" && gjs -m load.js 2>&1)
 if [ "$out" != loaded ]; then
     echo "check-module-form: gjs could not load the module:" >&2

@@ -27,9 +27,13 @@ struct ToolkitRow {
 // 10-pixel icons 23 pixels apart, the last 13 in from the frame's right edge (each taken a
 // pixel wider on both sides). Its buttons count as high as the bar, so the strip is centred in
 // the bar.
-constexpr std::array<ToolkitRow, 2> Toolkits{{
+// mutter's GTK 4 frame for X11 programs, measured on GNOME 48 and 51 from the screen: its
+// close button is a 24-pixel circle 6 pixels in from the frame's right edge and 6 below its
+// top; the other buttons are taken as GTK's, 6 apart.
+constexpr std::array<ToolkitRow, 3> Toolkits{{
     {ClientToolkit::Gtk, false, 46, 34, 6, 6, 8, 30},
     {ClientToolkit::QtWayland, true, 30, 12, 11, 12, 0, 30},
+    {ClientToolkit::MutterFrames, false, 36, 24, 6, 6, 6, 24},
 }};
 
 constexpr std::string_view DefaultLayout = "appmenu:close";

@@ -9,6 +9,9 @@ enum class ClientToolkit : std::uint8_t {
     Unknown,
     Gtk,
     QtWayland, // Qt's own title bar on a compositor that draws none (its "bradient" plugin)
+    // The GTK 4 header bar with which mutter 44 and later frame X11 programs (its
+    // mutter-x11-frames client)
+    MutterFrames,
 };
 
 // Which buttons a window allows; a toolkit leaves out the others.

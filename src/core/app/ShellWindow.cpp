@@ -57,6 +57,24 @@ std::uint32_t styleOf(const ShellWindowReport& report) {
     return style;
 }
 
+// The buttons of a header bar `toolkit` draws, by its row of ClientDecorations, at the
+// frame's top right; returns the bar's height as the row has it.
+std::int32_t headerBarButtons(const ShellWindowReport& report, ClientToolkit toolkit,
+                              WindowFacts& facts) {
+    const std::int32_t scale = clampScale(report.scale);
+    const AllowedButtons allowed{report.canMinimize, report.canMaximize, report.canClose};
+    const ClientTitleBar bar =
+        ClientDecorations::titleBar(toolkit, report.buttonLayout, allowed, scale)
+            .value_or(ClientDecorations::unknownTitleBar(scale));
+    const WindowRect& frame = facts.windowRect;
+    facts.captionButtons =
+        WindowRect{clamp32(std::int64_t{frame.right} - bar.buttonsWidth),
+                   clamp32(std::int64_t{frame.top} + bar.buttonsTop), frame.right,
+                   clamp32(std::int64_t{frame.top} + bar.buttonsTop + bar.buttonsHeight)};
+    facts.visibleFrame = frame;
+    return bar.height;
+}
+
 // A compositor's frame: the reported bar and buttons where it knows them; else the bar above
 // the client area and the frame manager's row of CaptionButtons with its layout: GNOME's for
 // mutter (which draws its frames with the theme metacity uses), kwinrc's for KWin. KWin's
@@ -76,6 +94,10 @@ void compositorFrame(const ShellWindowReport& report, const WindowRect& client,
         facts.visibleFrame = facts.windowRect;
         return;
     }
+    if (report.gtkFrames && !kwin) {
+        headerBarButtons(report, ClientToolkit::MutterFrames, facts);
+        return;
+    }
     facts.frameY = border;
     CaptionButtonFacts manager;
     manager.manager = kwin ? WindowManagerKind::KWin : WindowManagerKind::Metacity;
@@ -93,18 +115,7 @@ ClientToolkit toolkitOf(const ShellWindowReport& report) {
 }
 
 void clientTitleBar(const ShellWindowReport& report, WindowFacts& facts) {
-    const std::int32_t scale = clampScale(report.scale);
-    const AllowedButtons allowed{report.canMinimize, report.canMaximize, report.canClose};
-    const ClientTitleBar bar =
-        ClientDecorations::titleBar(toolkitOf(report), report.buttonLayout, allowed, scale)
-            .value_or(ClientDecorations::unknownTitleBar(scale));
-    const WindowRect& frame = facts.windowRect;
-    facts.captionY = bar.height;
-    facts.captionButtons =
-        WindowRect{clamp32(std::int64_t{frame.right} - bar.buttonsWidth),
-                   clamp32(std::int64_t{frame.top} + bar.buttonsTop), frame.right,
-                   clamp32(std::int64_t{frame.top} + bar.buttonsTop + bar.buttonsHeight)};
-    facts.visibleFrame = frame;
+    facts.captionY = headerBarButtons(report, toolkitOf(report), facts);
 }
 
 } // namespace

@@ -45,6 +45,9 @@ struct ShellWindowReport {
     // (with Breeze), and that manager's own right-hand layout (KWin: kwinrc's ButtonsOnRight;
     // empty: its default).
     WindowManagerKind frameManager = WindowManagerKind::Metacity;
+    // mutter 44 and later frame X11 programs with a GTK 4 header bar (its mutter-x11-frames
+    // client) instead of the theme metacity draws with: its buttons stand as in a header bar.
+    bool gtkFrames = false;
     std::string frameLayout;
     // The program's process where the compositor knows it (KWin), so the platform can tell
     // which toolkit draws a title bar the compositor does not; 0: not known.

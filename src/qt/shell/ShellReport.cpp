@@ -172,9 +172,11 @@ ShellWindowReport readShellReport(const QVariantMap& window) {
     report.appId = window.value(QStringLiteral("app-id")).toString().toStdString();
     report.titleBarHeight = integer(window, "titlebar-height");
     report.captionButtons = rectOf(window.value(QStringLiteral("buttons")));
-    if (window.value(QStringLiteral("frames")).toString() == QLatin1String("kwin")) {
+    const QString frames = window.value(QStringLiteral("frames")).toString();
+    if (frames == QLatin1String("kwin")) {
         report.frameManager = WindowManagerKind::KWin;
     }
+    report.gtkFrames = frames == QLatin1String("gtk");
     report.pid = std::max(integer(window, "pid").value_or(0), 0);
     const std::optional<std::int64_t> x11Window =
         wholeNumber(window.value(QStringLiteral("x11-window")));
