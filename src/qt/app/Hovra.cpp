@@ -81,6 +81,12 @@ int runWithCompositor(int argc, char** argv, CompositorSide side) {
     }
     // Without Qt's Wayland platform (qt6-wayland) the dialogs open through XWayland.
     qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    // Where the program draws its dialogs' title bar (GNOME), it is Qt's own, whose buttons the
+    // strip's placement knows; Qt 6.8 and later would otherwise take a theme's (adwaita), whose
+    // bar differs from one Qt release to the next. A user's own choice stays.
+    if (qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION")) {
+        qputenv("QT_WAYLAND_DECORATION", "bradient");
+    }
     QApplication app(argc, argv);
     setUpApplication();
     ShellLink link;
