@@ -3,10 +3,13 @@
 // bus, shows the picture the program draws at the place it names, in a window of its own that
 // never takes the focus, and hands clicks back. KWin's scripts cannot receive D-Bus signals,
 // so the script reads the strip with ReadStrip, which the program answers when it changes.
-// One source for Plasma 5.27 (Qt 5: activeClient, clientActivated, org.kde.kwin 2.0) and
-// Plasma 6 (Qt 6: activeWindow, windowActivated, org.kde.kwin 3.0).
+// One source for Plasma 5.27 (Qt 5) and Plasma 6 (Qt 6): both register the Workspace and
+// Options singletons in org.kde.kwin 3.0 (Plasma 6 gives declarative scripts no `workspace`
+// global); what one generation names otherwise (activeClient / activeWindow, clientActivated /
+// windowActivated, desktopChanged / desktopsChanged) is tested for, never assumed.
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import org.kde.kwin 3.0
 
 Item {
     id: root
@@ -37,15 +40,11 @@ Item {
         return Math.round(n) | 0;
     }
 
-    // --- the session bus, through KWin's DBusCall (its module's version differs by Plasma)
+    // --- the session bus, through KWin's DBusCall (org.kde.kwin 3.0 on 5.27 and 6)
     function makeCall(service, path, iface, method) {
-        const body = ' DBusCall { service: "' + service + '"; path: "' + path +
-            '"; dbusInterface: "' + iface + '"; method: "' + method + '" }';
-        try {
-            return Qt.createQmlObject('import org.kde.kwin 2.0;' + body, root, 'hovra-dbus');
-        } catch (e) {
-            return Qt.createQmlObject('import org.kde.kwin 3.0;' + body, root, 'hovra-dbus');
-        }
+        return Qt.createQmlObject('import org.kde.kwin 3.0; DBusCall { service: "' + service +
+            '"; path: "' + path + '"; dbusInterface: "' + iface + '"; method: "' + method + '" }',
+            root, 'hovra-dbus');
     }
 
     property var program: ({})
@@ -72,7 +71,7 @@ Item {
     }
 
     function kwinVersion() {
-        return typeof workspace.activeWindow !== 'undefined' ? '6' : '5';
+        return typeof Workspace.activeWindow !== 'undefined' ? '6' : '5';
     }
 
     function attachedNow() {
@@ -122,8 +121,8 @@ Item {
 
     // --- the active window's facts
     function activeWindow() {
-        return typeof workspace.activeWindow !== 'undefined' ? workspace.activeWindow
-                                                             : workspace.activeClient;
+        return typeof Workspace.activeWindow !== 'undefined' ? Workspace.activeWindow
+                                                             : Workspace.activeClient;
     }
 
     function idOf(w) {
@@ -224,7 +223,7 @@ Item {
     }
 
     Connections {
-        target: workspace
+        target: Workspace
         ignoreUnknownSignals: true
         function onClientActivated(w) { root.follow(w); }
         function onWindowActivated(w) { root.follow(w); }
@@ -244,6 +243,7 @@ Item {
         function onNoBorderChanged() { root.report(); }
         function onDecorationChanged() { root.report(); }
         function onDesktopChanged() { root.report(); }
+        function onDesktopsChanged() { root.report(); }
         function onClientMaximizedStateChanged() { root.report(); }
         function onMaximizedChanged() { root.report(); }
         function onCloseableChanged() { root.report(); }
@@ -253,7 +253,7 @@ Item {
 
     // kwinrc read again by KWin: the program reads the layouts again.
     Connections {
-        target: typeof options !== 'undefined' ? options : null
+        target: Options
         ignoreUnknownSignals: true
         function onConfigChanged() {
             root.settingsGeneration++;
@@ -460,10 +460,30 @@ Item {
     }
 
     function failed(method) {
-        if (method === 'ReadStrip' || method === 'Attach') {
-            // The program ended (or is not running yet): wait until a new one asks.
+        if (method === 'Attach') {
+            // No clock runs (it ended, or has not started): wait until a new one asks.
             programGone();
+        } else if (method === 'ReadStrip') {
+            readFailed();
         }
+    }
+
+    // A read the program did not answer: it may have ended, or it lives on and no longer
+    // counts this side as attached (a call that ran out of time, a peer it dropped). Attaching
+    // again tells which; an Attach that fails then means it ended.
+    function readFailed() {
+        reading = false;
+        attached = false;
+        if (!closing) {
+            reattach.restart();
+        }
+    }
+
+    // A short pause, so that a program that keeps failing reads is not asked in a tight loop.
+    Timer {
+        id: reattach
+        interval: 250
+        onTriggered: root.tryAttach()
     }
 
     function registerAttachShortcut() {
