@@ -19,6 +19,7 @@
 #include <linux/input-event-codes.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -40,9 +41,15 @@ const char* const ScriptId = "hovra-clock";
 const char* const WaylandSocket = "wl-hovra-test";
 const char* const ResultInterface = "org.hovra.TestResults";
 
+// The file's text; empty when it cannot be read (a process's file under /proc whose process
+// ended meanwhile).
 std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 // Runs Qt's events (the answers come through the bus) until `done` or `timeout`.
@@ -340,6 +347,25 @@ std::string KWinSession::findXwaylandDisplay() const {
             if (command.find('\0', at) == std::string::npos) {
                 break;
             }
+        }
+    }
+    return displayLockedByKWin();
+}
+
+// KWin 6 starts XWayland only when the first X11 client connects: until then KWin itself holds
+// the display's sockets and its lock file (/tmp/.X<n>-lock, the holder's process id).
+std::string KWinSession::displayLockedByKWin() const {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/tmp", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".X", 0) != 0 || name.size() <= 7 ||
+            name.compare(name.size() - 5, 5, "-lock") != 0) {
+            continue;
+        }
+        const std::string number = name.substr(2, name.size() - 7);
+        if (number.find_first_not_of("0123456789") == std::string::npos &&
+            std::atoi(readText(entry.path()).c_str()) == FKWin->pid()) {
+            return ":" + number;
         }
     }
     return {};

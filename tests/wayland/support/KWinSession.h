@@ -95,6 +95,7 @@ private:
     void installScript(const std::filesystem::path& script);
     void waitUntilReady();
     std::string findXwaylandDisplay() const;
+    std::string displayLockedByKWin() const;
     int runScript(const std::filesystem::path& file, const std::string& name, bool declarative);
     std::string scriptingCall(const char* method, const QString& argument);
 
