@@ -23,6 +23,28 @@ function hovraRect(r) {
     return new GLib.Variant('(iiii)', [r.x, r.y, r.x + r.width, r.y + r.height]);
 }
 
+// A window without the shell's frame draws its own title bar: every Wayland window does; an
+// X11 one does when it sets frame extents (its shadows: the buffer reaches past the frame).
+// Mutter 47 dropped the call that said so.
+function hovraClientDecorated(window) {
+    if (typeof window.is_client_decorated === 'function')
+        return window.is_client_decorated();
+    if (window.get_client_type() === Meta.WindowClientType.WAYLAND)
+        return true;
+    const frame = window.get_frame_rect();
+    const buffer = window.get_buffer_rect();
+    return buffer.x !== frame.x || buffer.y !== frame.y || buffer.width !== frame.width ||
+        buffer.height !== frame.height;
+}
+
+// Device pixels per stage pixel where the window is drawn: the monitor's scale when the shell
+// lays monitors out in logical pixels, 1 when in device pixels. The window's actor draws at it.
+function hovraStageScale(window) {
+    const actor = window.get_compositor_private();
+    const scale = actor ? actor.get_resource_scale() : 1;
+    return Math.max(1, Math.floor(scale));
+}
+
 class HovraClock {
     enable() {
         this._program = null; // the program's unique name while it runs
@@ -31,7 +53,7 @@ class HovraClock {
         this._shownOver = 0;
         this._menu = null;
         this._wmSettings = new Gio.Settings({schema_id: 'org.gnome.desktop.wm.preferences'});
-        this._mutterSettings = new Gio.Settings({schema_id: 'org.gnome.mutter'});
+        this._lastPrimary = null; // the last left press that may begin a double click
 
         this._image = new St.ImageContent();
         this._strip = new St.Widget({
@@ -68,7 +90,6 @@ class HovraClock {
         this._strip = null;
         this._image = null;
         this._wmSettings = null;
-        this._mutterSettings = null;
     }
 
     // --- the program
@@ -153,12 +174,10 @@ class HovraClock {
         const client = window.frame_rect_to_client_rect(frame);
         const monitor = window.get_monitor();
         const scale = monitor >= 0 ? global.display.get_monitor_scale(monitor) : 1;
-        const logical = this._mutterSettings.get_strv('experimental-features')
-            .includes('scale-monitor-framebuffer');
         let titlebar = 'none';
         if (window.decorated)
             titlebar = 'compositor';
-        else if (window.is_client_decorated())
+        else if (hovraClientDecorated(window))
             titlebar = 'client';
         const gtk = window.get_gtk_application_id() !== null ||
             window.get_gtk_unique_bus_name() !== null;
@@ -171,14 +190,15 @@ class HovraClock {
             'titlebar': new GLib.Variant('s', titlebar),
             'toolkit': new GLib.Variant('s', gtk ? 'gtk' : ''),
             'fullscreen': new GLib.Variant('b', window.is_fullscreen()),
-            'maximized': new GLib.Variant('b', window.get_maximized() === Meta.MaximizeFlags.BOTH),
+            'maximized': new GLib.Variant('b',
+                window.maximized_horizontally && window.maximized_vertically),
             'minimized': new GLib.Variant('b', window.minimized),
             'can-minimize': new GLib.Variant('b', window.can_minimize()),
             'can-maximize': new GLib.Variant('b', window.can_maximize()),
             'can-close': new GLib.Variant('b', window.can_close()),
             'resizable': new GLib.Variant('b', window.resizeable),
             'scale': new GLib.Variant('i', Math.max(1, Math.floor(scale))),
-            'stage-scale': new GLib.Variant('i', logical ? Math.max(1, Math.floor(scale)) : 1),
+            'stage-scale': new GLib.Variant('i', hovraStageScale(window)),
             'button-layout': new GLib.Variant('s', this._wmSettings.get_string('button-layout')),
             'app-id': new GLib.Variant('s', window.get_wm_class() ?? ''),
         };
@@ -224,11 +244,26 @@ class HovraClock {
     _pressed(event) {
         const [x, y] = event.get_coords();
         const button = event.get_button();
-        if (button === Clutter.BUTTON_PRIMARY && event.get_click_count() === 2)
+        if (button === Clutter.BUTTON_PRIMARY && this._secondClick(event.get_time(), x, y))
             this._call('DoubleClicked', null);
         else
             this._call('Pressed', new GLib.Variant('(uii)', [button, Math.round(x), Math.round(y)]));
+        if (button !== Clutter.BUTTON_PRIMARY)
+            this._lastPrimary = null;
         return Clutter.EVENT_STOP;
+    }
+
+    // Clutter no longer counts clicks (mutter 42): a left press is the second of a double click
+    // when it comes within the shell's double-click time and distance of the first. A third
+    // begins anew. Any other button's press breaks the pair.
+    _secondClick(time, x, y) {
+        const settings = Clutter.Settings.get_default();
+        const first = this._lastPrimary;
+        const second = first !== null && time - first.time <= settings.double_click_time &&
+            Math.abs(x - first.x) <= settings.double_click_distance &&
+            Math.abs(y - first.y) <= settings.double_click_distance;
+        this._lastPrimary = second ? null : {time, x, y};
+        return second;
     }
 
     _openMenu(items, x, y) {

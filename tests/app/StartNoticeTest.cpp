@@ -43,4 +43,19 @@ TEST(StartNotice, TheLineNamesWhatGivesEveryWindowOnThisDesktop) {
               std::string::npos);
 }
 
+TEST(StartNotice, AnExtensionInstalledButNotRunningIsNamedWithItsCommand) {
+    EXPECT_EQ(gnomeExtensionProblem("48.7", true, false),
+              "GNOME Shell 48.7 has Hovra's extension hovra-clock-45@hovra.org but it is not "
+              "enabled: enable it with `gnome-extensions enable hovra-clock-45@hovra.org` and "
+              "start the clock again.");
+    EXPECT_NE(gnomeExtensionProblem("43.9", true, false)
+                  .find("`gnome-extensions enable hovra-clock@hovra.org`"),
+              std::string::npos);
+    const std::string failed = gnomeExtensionProblem("51.0", true, true);
+    EXPECT_NE(failed.find("enabled but does not run it"), std::string::npos) << failed;
+    EXPECT_EQ(failed.find("gnome-extensions enable"), std::string::npos) << failed;
+    EXPECT_EQ(gnomeExtensionProblem("51.0", false, false), "");
+    EXPECT_EQ(gnomeExtensionProblem("", true, false), "");
+}
+
 } // namespace

@@ -1,5 +1,7 @@
-// The real program on a headless GNOME Shell 43 (Wayland, XWayland) with the clock's
-// extension: one shell for the whole group of checks, which run in order.
+// The real program on a headless GNOME Shell (Wayland, XWayland) with the clock's extension:
+// one shell for the whole group of checks, which run in order. On this machine (GNOME 43) the
+// build's program and extension; in a Debian root (HOVRA_DESKTOP_ROOT: trixie's GNOME 48,
+// sid's 51) the shell, the program and the extension the package installed there.
 #include "GnomeShellSession.h"
 #include "Polling.h"
 #include "ProgramCopy.h"
@@ -13,6 +15,9 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,7 +28,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* const Uuid = "hovra-clock@hovra.org";
+const std::string Uuid = GnomeShellSession::extensionUuid();
 const std::string Strip = "global.window_group.get_children().find(a => a.name === 'hovra-strip')";
 constexpr const char* ExcludedTitle = "除外テスト窓";
 
@@ -51,13 +56,14 @@ protected:
         session = std::make_unique<GnomeShellSession>(
             GnomeShellSession::Options{.extension = HOVRA_GNOME_EXTENSION_43});
         program = std::make_unique<ProgramCopy>(HOVRA_PROGRAM_PATH);
+        std::filesystem::copy_file(HOVRA_TEST_WINDOW_SCRIPT, session->home() / "test-window.js");
         // The shell's virtual pointer exists before the first click.
         session->eval("(() => { const Clutter = imports.gi.Clutter; const seat ="
                       " Clutter.get_default_backend().get_default_seat(); global._hovraPointer ="
                       " seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
                       " return true; })()");
-        program->writeFile("INI/Hovra.INI",
-                           "[Display]\r\n[RmvList]\r\nRMV0001=" + shiftJis(ExcludedTitle) + "\r\n");
+        writeText(settingsFile(),
+                  "[Display]\r\n[RmvList]\r\nRMV0001=" + shiftJis(ExcludedTitle) + "\r\n");
     }
 
     static void TearDownTestSuite() {
@@ -75,11 +81,24 @@ protected:
         }
     }
 
+    // The build's program keeps its settings beside itself; the installed one in the user's
+    // configuration folder.
+    static std::filesystem::path settingsFile() {
+        return desktopRootSuite().empty() ? program->folder() / "INI/Hovra.INI"
+                                          : session->home() / ".config/hovra/INI/Hovra.INI";
+    }
+
+    static std::string settingsText() {
+        std::ifstream in(settingsFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     static std::unique_ptr<ChildProcess> startClock(std::vector<std::string> extraEnv = {}) {
         std::vector<std::string> env = session->clientEnvironment();
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         ChildProcess::Spec spec;
-        spec.argv = {program->program().string()};
+        spec.argv = desktopRootSuite().empty() ? std::vector{program->program().string()}
+                                               : inDesktopRoot({"/usr/bin/hovra"});
         spec.setEnv = env;
         spec.unsetEnv = {"QT_QPA_PLATFORM"};
         spec.workingFolder = program->folder();
@@ -108,8 +127,8 @@ protected:
         window.title = title;
         window.framedByShell = x11;
         ChildProcess::Spec spec;
-        spec.argv = {"gjs", HOVRA_TEST_WINDOW_SCRIPT, std::to_string(version), title,
-                     x11 ? "plain" : "header"};
+        spec.argv = inDesktopRoot({"gjs", (session->home() / "test-window.js").string(),
+                                   std::to_string(version), title, x11 ? "plain" : "header"});
         spec.setEnv = env;
         spec.outputFile = session->home() / (key + ".txt");
         window.process = std::make_unique<ChildProcess>(spec);
@@ -201,6 +220,21 @@ protected:
             std::to_string(x) + ", " + std::to_string(y) + "); p.notify_button(t + 10, " +
             std::to_string(button) + ", Clutter.ButtonState.PRESSED); p.notify_button(t + 20, " +
             std::to_string(button) + ", Clutter.ButtonState.RELEASED); return true; })()");
+    }
+
+    // `count` presses and releases of `button` at the strip's centre, 50 ms apart by the
+    // events' own clock (one shell call, so nothing can come between them).
+    static void clickStrip(int button, int count) {
+        ASSERT_TRUE(session->waitFor(Strip + "?.visible", 10s));
+        session->eval("(() => { const s = " + Strip +
+                      "; const Clutter = imports.gi.Clutter; const p = global._hovraPointer;"
+                      " const t = GLib.get_monotonic_time(); p.notify_absolute_motion(t,"
+                      " s.x + s.width / 2, s.y + s.height / 2); for (let i = 0; i < " +
+                      std::to_string(count) + "; i++) { p.notify_button(t + 10 + i * 50000, " +
+                      std::to_string(button) +
+                      ", Clutter.ButtonState.PRESSED); p.notify_button(t + 20 + i * 50000, " +
+                      std::to_string(button) +
+                      ", Clutter.ButtonState.RELEASED); } return true; })()");
     }
 
     static std::string menuItem(const std::string& text) {
@@ -301,8 +335,15 @@ TEST_F(GnomeShellTest, TheStripReadsAsNowLeftOfTheCloseButtonOfEachKindOfWindow)
         stripOverWindow[kind.key] = strip;
         const Rect frame = frameOf(window);
         const int buttonLeft = closeButtonLeft(window, session->screenshot());
-        EXPECT_LE(strip.right, buttonLeft) << "over the close button";
-        EXPECT_GE(strip.right, buttonLeft - 10) << "far from the close button";
+        // GTK 3 reports its button with its 2-pixel margins, as the program counts it: the
+        // strip stands exactly 2 pixels left of that. GTK 4 reports the button without them,
+        // and the shell's own frame is read from its icon's ink: each within its margins.
+        if (kind.key == std::string("gtk3")) {
+            EXPECT_EQ(strip.right, buttonLeft - 2) << "not 2 pixels left of the close button";
+        } else {
+            EXPECT_LE(strip.right, buttonLeft) << "over the close button";
+            EXPECT_GE(strip.right, buttonLeft - 4) << "far from the close button";
+        }
         EXPECT_GE(strip.top, frame.top);
         std::printf("[ %s ] frame %d,%d-%d,%d strip %d,%d-%d,%d close button from %d\n", kind.key,
                     frame.left, frame.top, frame.right, frame.bottom, strip.left, strip.top,
@@ -422,8 +463,7 @@ TEST_F(GnomeShellTest, SettingsOpenAsAWaylandWindowAndASaveShowsOnTheStrip) {
         session->eval(dialog + ".delete(global.get_current_time()); true");
         FAIL() << "the dialog stayed open";
     }
-    EXPECT_NE(program->readFile("INI/Hovra.INI").find("Sec=0"), std::string::npos)
-        << program->readFile("INI/Hovra.INI");
+    EXPECT_NE(settingsText().find("Sec=0"), std::string::npos) << settingsText();
     activate(gtk4);
     ASSERT_TRUE(stripOver(gtk4));
     // Without seconds: "12/17(t) 21:06 A".
@@ -486,6 +526,58 @@ TEST_F(GnomeShellTest, TheAboutBoxOpensWhileTheClockTicksWithTheStripInItsTitleB
     EXPECT_TRUE(session->waitFor("!" + windowNamed(title), 10s));
 }
 
+// A lock disables the extension (the `unlock-dialog` mode lists it not), as does the shell
+// when another extension is switched off; each time the clock waits and its strip comes back.
+TEST_F(GnomeShellTest, ALockAndTheShellsOwnDisableLeaveTheClockRunningWithTheStripBack) {
+    runningClock();
+    OpenWindow& gtk4 = openWindow("gtk4", 4, false, "Hovra GTK 4");
+    activate(gtk4);
+    ASSERT_TRUE(stripOver(gtk4));
+    session->eval("Main.sessionMode.pushMode('unlock-dialog'); true");
+    EXPECT_TRUE(session->waitFor("!" + Strip, 10s)) << "the strip stayed over the lock";
+    EXPECT_TRUE(session->waitFor("Main.extensionManager.lookup('" + Uuid + "')?.state !== 1", 10s));
+    session->eval("Main.sessionMode.popMode('unlock-dialog'); true");
+    activate(gtk4);
+    EXPECT_TRUE(stripOver(gtk4)) << "no strip after the unlock";
+    ASSERT_TRUE(clock->running()) << clock->output();
+
+    session->eval("Main.extensionManager._callExtensionDisable('" + Uuid + "'); true");
+    EXPECT_TRUE(session->waitFor("!" + Strip, 10s));
+    session->eval("Main.extensionManager._callExtensionEnable('" + Uuid + "'); true");
+    EXPECT_TRUE(stripOver(gtk4)) << "no strip after the shell enabled the extension again";
+    EXPECT_TRUE(clock->running()) << clock->output();
+}
+
+// On X11 a single left click on the strip does nothing: the clock goes on and its menu, asked
+// for by the right click after it, opens.
+TEST_F(GnomeShellTest, ASingleLeftClickDoesNothingAndTheNextRightClickOpensTheMenu) {
+    runningClock();
+    OpenWindow& gtk4 = openWindow("gtk4", 4, false, "Hovra GTK 4");
+    activate(gtk4);
+    ASSERT_TRUE(stripOver(gtk4));
+    clickStrip(1, 1);
+    clickStrip(3, 1);
+    EXPECT_TRUE(session->waitFor(menuItem("終了 (X)") + "?.visible", 10s)) << "no menu";
+    session->eval("Main.uiGroup.get_children().find(a => a.name === 'hovra-menu')"
+                  "?._delegate?.close(false); true");
+    EXPECT_TRUE(session->waitFor("!(" + menuItem("終了 (X)") + "?.visible)", 10s));
+    EXPECT_TRUE(clock->running()) << clock->output();
+    EXPECT_TRUE(stripOver(gtk4));
+    EXPECT_EQ(session->log().find("TypeError"), std::string::npos) << session->log();
+}
+
+TEST_F(GnomeShellTest, ADoubleClickOnTheStripEndsTheClockWithStatusZero) {
+    runningClock();
+    OpenWindow& gtk4 = openWindow("gtk4", 4, false, "Hovra GTK 4");
+    activate(gtk4);
+    ASSERT_TRUE(stripOver(gtk4));
+    clickStrip(1, 2);
+    const std::optional<int> status = clock->waitForExit(10s);
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(stripHidden());
+}
+
 TEST_F(GnomeShellTest, TheMenusEndEndsTheProgramWithStatusZero) {
     runningClock();
     OpenWindow& gtk4 = openWindow("gtk4", 4, false, "Hovra GTK 4");
@@ -503,7 +595,7 @@ TEST_F(GnomeShellTest, DisablingTheExtensionRemovesTheStripAndTheNextStartTakesX
     OpenWindow& x11 = openWindow("x11", 3, true, "Hovra X11");
     activate(x11);
     ASSERT_TRUE(stripOver(x11));
-    session->eval(std::string("Main.extensionManager.disableExtension('") + Uuid + "')");
+    session->eval("Main.extensionManager.disableExtension('" + Uuid + "')");
     EXPECT_TRUE(session->waitFor("!" + Strip, 10s)) << "the strip stayed";
     // The clock ends with it.
     const std::optional<int> status = clock->waitForExit(10s);
@@ -513,8 +605,7 @@ TEST_F(GnomeShellTest, DisablingTheExtensionRemovesTheStripAndTheNextStartTakesX
     EXPECT_TRUE(waitUntil(20s, [&] {
         return clock->output().find("XWayland") != std::string::npos;
     })) << clock->output();
-    EXPECT_NE(clock->output().find(std::string("gnome-extensions enable ") + Uuid),
-              std::string::npos);
+    EXPECT_NE(clock->output().find("gnome-extensions enable " + Uuid), std::string::npos);
     EXPECT_TRUE(clock->running());
 }
 

@@ -49,7 +49,7 @@ print('loaded');
 JS
 # GNOME Shell's and mutter's own libraries (St, Meta, Clutter, Cogl) as the shell finds them.
 export GI_TYPELIB_PATH=/usr/lib/gnome-shell:$(ls -d /usr/lib/*/mutter-* | tr '\n' ':')
-python3 -c 'import json, sys; m = json.load(open(sys.argv[1])); assert "45" in m["shell-version"] and "50" in m["shell-version"], m' "$form/metadata.json"
+python3 -c 'import json, sys; m = json.load(open(sys.argv[1])); assert m["shell-version"] == ["48", "51"], m' "$form/metadata.json"
 out=$(cd "$work" && gjs -m load.js 2>&1)
 if [ "$out" != loaded ]; then
     echo "check-module-form: gjs could not load the module:" >&2

@@ -54,3 +54,19 @@ std::string xwaylandNotice(std::string_view currentDesktops, std::string_view gn
     }
     return notice;
 }
+
+std::string gnomeExtensionProblem(std::string_view shellVersion, bool installed, bool enabled) {
+    const std::string_view uuid = gnomeExtensionUuidFor(shellVersion);
+    if (!installed || uuid.empty()) {
+        return {};
+    }
+    const std::string shell = "GNOME Shell " + std::string(shellVersion);
+    if (!enabled) {
+        return shell + " has Hovra's extension " + std::string(uuid) +
+               " but it is not enabled: enable it with `" + enableCommand(uuid) +
+               "` and start the clock again.";
+    }
+    return shell + " has Hovra's extension " + std::string(uuid) +
+           " enabled but does not run it: `gnome-extensions info " + std::string(uuid) +
+           "` and the shell's log say why.";
+}

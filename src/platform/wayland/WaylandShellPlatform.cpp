@@ -5,8 +5,10 @@
 #include <system_error>
 
 WaylandShellPlatform::WaylandShellPlatform(std::filesystem::path powerRoot,
-                                           WindowManagerConfig config, std::filesystem::path proc)
-    : FLayouts(std::move(config)), FToolkits(std::move(proc)), FPower(std::move(powerRoot)) {}
+                                           WindowManagerConfig config, std::filesystem::path proc,
+                                           SideSwitchReader switches)
+    : FLayouts(std::move(config)), FToolkits(std::move(proc)), FSwitches(std::move(switches)),
+      FPower(std::move(powerRoot)) {}
 
 void WaylandShellPlatform::reportWindow(const ShellWindowReport& report) {
     ShellWindowReport completed = report;
@@ -24,6 +26,11 @@ void WaylandShellPlatform::reportWindow(const ShellWindowReport& report) {
     if (FChanged) {
         FChanged();
     }
+}
+
+SideSwitch WaylandShellPlatform::readSideSwitch(CompositorSide side,
+                                                std::string_view shellVersion) {
+    return FSwitches.read(side, shellVersion);
 }
 
 void WaylandShellPlatform::readWindow(WindowFacts& facts) {

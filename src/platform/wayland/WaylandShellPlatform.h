@@ -3,6 +3,7 @@
 #include "platform/ShellPlatform.h"
 #include "platform/wayland/DesktopLayouts.h"
 #include "platform/wayland/ProcessToolkits.h"
+#include "platform/wayland/SideSwitchReader.h"
 #include "platform/wayland/XwaylandFrames.h"
 #include "platform/x11/InstanceLock.h"
 #include "platform/x11/LocalZone.h"
@@ -21,9 +22,10 @@ public:
     explicit WaylandShellPlatform(
         std::filesystem::path powerRoot = "/sys/class/power_supply",
         WindowManagerConfig config = WindowManagerConfig(ConfigFolders::fromEnvironment()),
-        std::filesystem::path proc = "/proc");
+        std::filesystem::path proc = "/proc", SideSwitchReader switches = SideSwitchReader());
 
     void reportWindow(const ShellWindowReport& report) override;
+    SideSwitch readSideSwitch(CompositorSide side, std::string_view shellVersion) override;
 
     void readWindow(WindowFacts& facts) override;
     PowerStatus readPower() override;
@@ -46,6 +48,7 @@ private:
     DesktopLayouts FLayouts;
     ProcessToolkits FToolkits;
     XwaylandFrames FX11Frames;
+    SideSwitchReader FSwitches;
     SysfsPower FPower;
     LocalZone FZone;
     ZoneFiles FOtherZones;

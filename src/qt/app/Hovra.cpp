@@ -1,6 +1,7 @@
 #include "core/app/AppIdentity.h"
 #include "core/app/CommandLine.h"
 #include "core/app/ScreenScale.h"
+#include "core/app/StartNotice.h"
 #include "core/settings/SettingsFile.h"
 #include "platform/Platform.h"
 #include "platform/ShellPlatform.h"
@@ -73,6 +74,8 @@ constexpr const char* GnomeExtensionSilent =
 // the compositor's side draws; the dialogs are native Wayland windows.
 int runWithCompositor(int argc, char** argv, CompositorSide side) {
     std::unique_ptr<ShellPlatform> platform = createShellPlatform();
+    const std::string shellVersion =
+        side == CompositorSide::GnomeShell ? gnomeShellVersion().toStdString() : std::string();
     if (!platform->acquireSingleInstance(AppIdentity::MutexName)) {
         return 0;
     }
@@ -91,7 +94,7 @@ int runWithCompositor(int argc, char** argv, CompositorSide side) {
                      why.toLocal8Bit().constData());
         return 2;
     }
-    TShellClock clock(*platform, link);
+    TShellClock clock(*platform, link, side, shellVersion);
     QObject::connect(&clock, &TShellClock::closed, &app, &QApplication::quit);
     // GNOME Shell's extension sees the name appear; KWin's script has to be asked.
     if (side == CompositorSide::KWin) {
@@ -108,6 +111,20 @@ int runWithCompositor(int argc, char** argv, CompositorSide side) {
     return QApplication::exec();
 }
 
+// Without X11 on GNOME Shell, an extension that is installed but does not run is what keeps
+// the clock from starting: said in place of the display's problem.
+std::string gnomeExtensionStartProblem() {
+    const std::string shellVersion = gnomeShellVersion().toStdString();
+    const std::string_view uuid = gnomeExtensionUuidFor(shellVersion);
+    if (uuid.empty() || !gnomeShellHasExtension(uuid)) {
+        return {};
+    }
+    const SideSwitch switches =
+        createShellPlatform()->readSideSwitch(CompositorSide::GnomeShell, shellVersion);
+    const bool enabled = decideAfterSideLeft(switches) == AfterSideLeft::WaitForAttach;
+    return gnomeExtensionProblem(shellVersion, true, enabled);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -122,7 +139,9 @@ int main(int argc, char** argv) {
         return runWithCompositor(argc, argv, side);
     }
     if (const std::string problem = platformStartProblem(); !problem.empty()) {
-        std::fprintf(stderr, "hovra: %s\n", problem.c_str());
+        const std::string extension = gnomeExtensionStartProblem();
+        std::fprintf(stderr, "hovra: %s\n",
+                     extension.empty() ? problem.c_str() : extension.c_str());
         return 2;
     }
     // The window is placed in X11 screen pixels: always the xcb backend.

@@ -29,6 +29,15 @@ namespace {
 constexpr std::uint32_t UnplacedField = 0x000040;
 constexpr std::uint32_t PlacedField = 0x000000;
 
+// While the menu is open the side is asked this often whether it still answers, and given
+// this long to answer: a side that does not cannot close the menu either.
+constexpr std::chrono::seconds MenuPeerCheck{1};
+constexpr std::chrono::seconds MenuPeerAnswer{3};
+
+// Gone for a while, the side is looked for in the session's settings this often: a switch the
+// user turns meanwhile (or that was still being written when the side left) ends the clock.
+constexpr std::chrono::seconds SideSwitchCheck{3};
+
 // No window the compositor reports is the program's own strip.
 constexpr WindowHandle NoOwnWindow = ~WindowHandle{0};
 
@@ -86,8 +95,9 @@ QByteArray rgbBytes(const RgbImage& image) {
 
 } // namespace
 
-TShellClock::TShellClock(ShellPlatform& platform, ShellLink& link, SettingsReader readSettings)
-    : FPlatform(platform), FLink(link),
+TShellClock::TShellClock(ShellPlatform& platform, ShellLink& link, CompositorSide side,
+                         std::string shellVersion, SettingsReader readSettings)
+    : FPlatform(platform), FLink(link), FSide(side), FShellVersion(std::move(shellVersion)),
       FController(*this, platform, platform.programFolder(), std::move(readSettings)) {
     FLabel = new TBitmapLabel(nullptr);
     FLabel->setObjectName(QStringLiteral("bmplblDateTime"));
@@ -103,6 +113,9 @@ TShellClock::TShellClock(ShellPlatform& platform, ShellLink& link, SettingsReade
         FController.tick();
         flush();
     };
+    FSideCheck = new QTimer(this);
+    FSideCheck->setInterval(SideSwitchCheck);
+    connect(FSideCheck, &QTimer::timeout, this, &TShellClock::sideLeft);
     FFollowTimer = new QTimer(this);
     FFollowTimer->setSingleShot(true);
     FFollowTimer->setTimerType(Qt::PreciseTimer);
@@ -119,11 +132,10 @@ TShellClock::TShellClock(ShellPlatform& platform, ShellLink& link, SettingsReade
             flush();
         }
     });
+    // A lock, a reload or the shell restarting take the side away for a while (it detaches or
+    // leaves the bus); turned off by the user, it takes the clock with it, whose next start
+    // takes the path the desktop then offers.
     connect(&FLink, &ShellLink::attachedChanged, this, &TShellClock::attachedChanged);
-    // Disabled by the user, the extension takes the strip away, and the clock ends with it: its
-    // next start takes the path the desktop then offers. A side that vanishes without a word
-    // (the shell restarting) is waited for.
-    connect(&FLink, &ShellLink::detached, this, &TShellClock::Close);
     FPlatform.watchWindowChanges([this] { FController.windowChanged(); });
     // The platform's own descriptors (the time zone's file watch) are read when they are.
     for (const int descriptor : FPlatform.eventDescriptors()) {
@@ -166,7 +178,23 @@ void TShellClock::attachedChanged(bool attached) {
     FSentPicture.reset();
     FSentPlace.reset();
     if (attached) {
+        FSideCheck->stop();
         flush();
+    } else {
+        sideLeft();
+    }
+}
+
+void TShellClock::sideLeft() {
+    if (FLink.attached()) {
+        FSideCheck->stop();
+        return;
+    }
+    if (decideAfterSideLeft(FPlatform.readSideSwitch(FSide, FShellVersion)) == AfterSideLeft::End) {
+        FSideCheck->stop();
+        Close();
+    } else if (!FSideCheck->isActive()) {
+        FSideCheck->start();
     }
 }
 
@@ -323,7 +351,23 @@ MenuCommand TShellClock::popupMenu() {
                 loop.exit(0);
             }
         });
+    QTimer peerCheck;
+    peerCheck.setInterval(MenuPeerCheck);
+    bool asking = false;
+    connect(&peerCheck, &QTimer::timeout, &loop, [this, &loop, &asking] {
+        if (asking) {
+            return;
+        }
+        asking = true;
+        FLink.pingPeer(&loop, MenuPeerAnswer, [&loop, &asking](bool answered) {
+            asking = false;
+            if (!answered) {
+                loop.exit(0);
+            }
+        });
+    });
     FLink.sendMenuRequest(texts, FPressX, FPressY);
+    peerCheck.start();
     const int result = loop.exec();
     disconnect(chosen);
     disconnect(lost);

@@ -3,6 +3,7 @@
 #include "core/app/ClockController.h"
 #include "core/app/ClockWindowHost.h"
 #include "core/app/ShellWindow.h"
+#include "core/app/SideSwitch.h"
 #include "core/controls/RgbImage.h"
 
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 class QTimer;
 
@@ -32,7 +34,10 @@ class TShellClock : public QObject, private ClockWindowHost {
 public:
     using SettingsReader = ClockController::SettingsReader;
 
-    TShellClock(ShellPlatform& platform, ShellLink& link, SettingsReader readSettings = {});
+    // `side` and the shell's version (`shellVersion`, GNOME's) name the switch the user turns
+    // the side off with.
+    TShellClock(ShellPlatform& platform, ShellLink& link, CompositorSide side,
+                std::string shellVersion, SettingsReader readSettings = {});
     ~TShellClock() override;
 
     // The program ends: the strip is taken away and the event loop quits.
@@ -55,6 +60,9 @@ private:
     void windowReported(const QVariantMap& window);
     void pressed(quint32 button, qint32 x, qint32 y);
     void attachedChanged(bool attached);
+    // The side detached or left the bus: the clock ends if the user turned it off, else waits
+    // for its next Attach.
+    void sideLeft();
     // Sends what changed since the last call, after each step of the controller.
     void flush();
     RgbImage picture() const;
@@ -84,9 +92,12 @@ private:
 
     ShellPlatform& FPlatform;
     ShellLink& FLink;
+    CompositorSide FSide;
+    std::string FShellVersion;
     TBitmapLabel* FLabel = nullptr; // never shown: its glyphs and caption make the picture
     TTimer* FTickTimer = nullptr;
     QTimer* FFollowTimer = nullptr;
+    QTimer* FSideCheck = nullptr; // while the side is gone
     std::int32_t FScale = 1;
     std::int32_t FStageScale = 1;
     std::uint64_t FWindow = 0; // the window the last report was about

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 
@@ -109,7 +110,6 @@ bool ShellLink::fromPeer(const QDBusMessage& message) {
 void ShellLink::Detach(const QDBusMessage& message) {
     if (fromPeer(message)) {
         peerGone();
-        emit detached();
     }
 }
 
@@ -141,6 +141,23 @@ void ShellLink::sendHidden() {
 void ShellLink::sendMenuRequest(const QStringList& items, qint32 x, qint32 y) {
     FReadout->menuRequested(items, x, y);
     emit MenuRequested(items, x, y);
+}
+
+void ShellLink::pingPeer(QObject* context, std::chrono::milliseconds wait,
+                         const std::function<void(bool answered)>& answered) {
+    if (FPeer.isEmpty()) {
+        answered(false);
+        return;
+    }
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
+        FPeer, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
+        QStringLiteral("Ping"));
+    auto* watcher = new QDBusPendingCallWatcher(
+        QDBusConnection::sessionBus().asyncCall(ping, static_cast<int>(wait.count())), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, context,
+            [answered](QDBusPendingCallWatcher* call) { answered(!call->isError()); });
+    connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+            &QDBusPendingCallWatcher::deleteLater);
 }
 
 QVariantMap ShellLink::ReadStrip(quint32 known, const QDBusMessage& message) {

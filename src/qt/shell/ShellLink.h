@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <chrono>
+#include <functional>
+
 class QDBusMessage;
 class QDBusServiceWatcher;
 class StripReadout;
@@ -40,6 +43,12 @@ public:
     void sendHidden();
     void sendMenuRequest(const QStringList& items, qint32 x, qint32 y);
 
+    // Asks whether the attached side's process still answers on the bus (the bus's Ping):
+    // `answered` hears true, or false when there is no peer or no answer within `wait`.
+    // Nothing is heard once `context` is gone.
+    void pingPeer(QObject* context, std::chrono::milliseconds wait,
+                  const std::function<void(bool answered)>& answered);
+
 public slots:
     // --- called by the compositor's side
     Q_SCRIPTABLE quint32 Attach(const QString& compositor, quint32 version,
@@ -69,8 +78,6 @@ signals:
 
     // --- to the program
     void attachedChanged(bool attached);
-    // The compositor's side said it goes for good (the extension was disabled).
-    void detached();
     void windowReported(const QVariantMap& window);
     void pressed(quint32 button, qint32 x, qint32 y);
     void doubleClicked();

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QVariantMap>
 
 #include <cstdlib>
 #include <functional>
@@ -101,4 +102,25 @@ QString gnomeShellVersion() {
         }
     });
     return version;
+}
+
+bool gnomeShellHasExtension(std::string_view uuid) {
+    // The shell's ExtensionState: OUT_OF_DATE names no shell this one is.
+    constexpr int OutOfDate = 4;
+    bool installed = false;
+    if (!waylandSession() || uuid.empty()) {
+        return installed;
+    }
+    overPrivateConnection([&](QDBusConnection& bus) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+            QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("GetExtensionInfo"));
+        call << latin1(uuid);
+        call.setAutoStartService(false);
+        const QDBusReply<QVariantMap> reply = bus.call(call, QDBus::Block, 2000);
+        if (reply.isValid() && !reply.value().isEmpty()) {
+            installed = reply.value().value(QStringLiteral("state")).toInt() != OutOfDate;
+        }
+    });
+    return installed;
 }

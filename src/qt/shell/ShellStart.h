@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/app/SideSwitch.h"
+
 #include <QString>
 
-// The compositor's side that shows the strip on a Wayland session, found at start: GNOME
-// Shell's extension by the name it owns on the session bus while it runs, KWin's script by
-// asking KWin whether it runs it.
-enum class CompositorSide { None, GnomeShell, KWin };
+#include <string_view>
 
-// Which side runs in this Wayland session (None outside Wayland). Asked before the
+// Which side runs in this Wayland session (None outside Wayland), found at start: GNOME
+// Shell's extension by the name it owns on the session bus while it runs, KWin's script by
+// asking KWin whether it runs it. Asked before the
 // application exists, over a connection of its own that it closes again.
 CompositorSide compositorSide();
 
@@ -19,3 +20,8 @@ void askKWinScriptToAttach();
 // The running GNOME Shell's version ("43.9") on a Wayland session, empty elsewhere or when no
 // shell answers. Asked before the application exists, as compositorSide().
 QString gnomeShellVersion();
+
+// Whether the running GNOME Shell has the extension `uuid` installed for its version (it knows
+// it and it is not out of date), asked as gnome-extensions asks. Before the application
+// exists, as compositorSide().
+bool gnomeShellHasExtension(std::string_view uuid);

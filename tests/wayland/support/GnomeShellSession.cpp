@@ -14,7 +14,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* const ExtensionUuid = "hovra-clock@hovra.org";
+// The program `argv` of the session, inside the root when there is one.
+ChildProcess::Spec sessionSpec(std::vector<std::string> argv, std::vector<std::string> env,
+                               std::filesystem::path output) {
+    return childSpec(inDesktopRoot(std::move(argv)), std::move(env), std::move(output));
+}
 
 // A bus of the test's own, as the system bus of the shell: anyone may own and call anything.
 std::string systemBusConfig(const std::filesystem::path& socket) {
@@ -31,18 +35,23 @@ std::string systemBusConfig(const std::filesystem::path& socket) {
 
 } // namespace
 
+std::string GnomeShellSession::extensionUuid() {
+    return desktopRootSuite().empty() ? "hovra-clock@hovra.org" : "hovra-clock-45@hovra.org";
+}
+
 GnomeShellSession::GnomeShellSession(Options options) : FBus(QString()) {
     FFolders = makeSessionFolders("hovra-gnome");
+    FHasExtension = !options.extension.empty() || !desktopRootSuite().empty();
     startBuses();
     writeSettings(options);
-    if (!options.extension.empty()) {
+    if (!options.extension.empty() && desktopRootSuite().empty()) {
         installExtension(options.extension);
     }
     std::vector<std::string> env = clientEnvironment();
     env.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus);
-    ChildProcess::Spec shell = childSpec({"gnome-shell", "--headless", "--wayland",
-                                          "--virtual-monitor", "1024x768", "--unsafe-mode"},
-                                         env, FFolders.folder / "shell.log");
+    ChildProcess::Spec shell = sessionSpec({"gnome-shell", "--headless", "--wayland",
+                                            "--virtual-monitor", "1024x768", "--unsafe-mode"},
+                                           env, FFolders.folder / "shell.log");
     shell.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"};
     shell.workingFolder = FFolders.home;
     FShell = std::make_unique<ChildProcess>(shell);
@@ -64,12 +73,20 @@ void GnomeShellSession::startBuses() {
     const std::filesystem::path systemSocket = FFolders.folder / "system_bus";
     writeText(FFolders.folder / "system.conf", systemBusConfig(systemSocket));
     FSystemBus = "unix:path=" + systemSocket.string();
-    FSystemDaemon = std::make_unique<ChildProcess>(childSpec(
+    FSystemDaemon = std::make_unique<ChildProcess>(sessionSpec(
         {"dbus-daemon", "--nofork", "--config-file=" + (FFolders.folder / "system.conf").string()},
         {}, FFolders.folder / "system-bus.log"));
     const std::filesystem::path sessionSocket = FFolders.folder / "session_bus";
     FSessionBus = "unix:path=" + sessionSocket.string();
-    FSessionDaemon = startSessionBusDaemon(FFolders, FSessionBus);
+    if (desktopRootSuite().empty()) {
+        FSessionDaemon = startSessionBusDaemon(FFolders, FSessionBus);
+    } else {
+        // The root's own bus, which starts the root's services.
+        FSessionDaemon = std::make_unique<ChildProcess>(sessionSpec(
+            {"dbus-daemon", "--nofork", "--session", "--address=" + FSessionBus},
+            {"HOME=" + FFolders.home.string(), "XDG_RUNTIME_DIR=" + FFolders.runtime.string()},
+            FFolders.folder / "session-bus.log"));
+    }
     if (!waitUntil(10s, [&] {
             return std::filesystem::exists(systemSocket) && std::filesystem::exists(sessionSocket);
         })) {
@@ -77,11 +94,11 @@ void GnomeShellSession::startBuses() {
     }
     // Debian's python3, which has the module (another python on the PATH may not).
     FLogind = std::make_unique<ChildProcess>(
-        childSpec({"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"},
-                  {"DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus}, FFolders.folder / "logind.log"));
+        sessionSpec({"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"},
+                    {"DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus}, FFolders.folder / "logind.log"));
     ChildProcess wait(
-        childSpec({"gdbus", "wait", "--system", "--timeout", "30", "org.freedesktop.login1"},
-                  {"DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus}, FFolders.folder / "wait.log"));
+        sessionSpec({"gdbus", "wait", "--system", "--timeout", "30", "org.freedesktop.login1"},
+                    {"DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus}, FFolders.folder / "wait.log"));
     const std::optional<int> waited = wait.waitForExit(40s);
     const bool logind = waited && *waited == 0;
     if (!logind) {
@@ -96,8 +113,8 @@ void GnomeShellSession::startBuses() {
 // not, GNOME's button layout, no welcome tour.
 void GnomeShellSession::writeSettings(const Options& options) {
     std::string keyfile = "[org/gnome/shell]\n";
-    keyfile += options.extensionEnabled && !options.extension.empty()
-                   ? std::string("enabled-extensions=['") + ExtensionUuid + "']\n"
+    keyfile += options.extensionEnabled && FHasExtension
+                   ? "enabled-extensions=['" + extensionUuid() + "']\n"
                    : std::string("enabled-extensions=@as []\n");
     keyfile += "welcome-dialog-last-shown-version='999'\n";
     keyfile +=
@@ -108,7 +125,7 @@ void GnomeShellSession::writeSettings(const Options& options) {
 
 void GnomeShellSession::installExtension(const std::filesystem::path& extension) {
     const std::filesystem::path target =
-        FFolders.home / ".local/share/gnome-shell/extensions" / ExtensionUuid;
+        FFolders.home / ".local/share/gnome-shell/extensions" / extensionUuid();
     std::filesystem::create_directories(target);
     std::filesystem::copy(extension, target, std::filesystem::copy_options::recursive);
 }
@@ -140,12 +157,10 @@ void GnomeShellSession::waitUntilReady(const Options& options) {
                  30s)) {
         fail("the overview or a notification stayed up");
     }
-    if (options.extensionEnabled && !options.extension.empty() &&
-        !waitFor(std::string("Main.extensionManager.lookup('") + ExtensionUuid + "')?.state === 1",
-                 30s)) {
+    if (options.extensionEnabled && FHasExtension &&
+        !waitFor("Main.extensionManager.lookup('" + extensionUuid() + "')?.state === 1", 30s)) {
         fail("the extension is not enabled: " +
-             eval(std::string("String(Main.extensionManager.lookup('") + ExtensionUuid +
-                  "')?.error)"));
+             eval("String(Main.extensionManager.lookup('" + extensionUuid() + "')?.error)"));
     }
     FDisplay = evalString("GLib.getenv('DISPLAY') ?? ''");
     FXAuthority = evalString("GLib.getenv('XAUTHORITY') ?? ''");
@@ -178,10 +193,9 @@ bool GnomeShellSession::waitFor(std::string_view script, std::chrono::millisecon
 }
 
 RgbImage GnomeShellSession::screenshot(const std::string& name) {
+    // Written where a shell in a root can write too, and kept under its name afterwards.
     const std::filesystem::path file =
-        name.empty() ? FFolders.folder / ("shot-" + std::to_string(++FShots) + ".png")
-                     : std::filesystem::path(HOVRA_WAYLAND_SCREENSHOT_DIR) / (name + ".png");
-    std::filesystem::create_directories(file.parent_path());
+        FFolders.folder / ("shot-" + std::to_string(++FShots) + ".png");
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.gnome.Shell.Screenshot"), QStringLiteral("/org/gnome/Shell/Screenshot"),
         QStringLiteral("org.gnome.Shell.Screenshot"), QStringLiteral("Screenshot"));
@@ -194,6 +208,14 @@ RgbImage GnomeShellSession::screenshot(const std::string& name) {
     if (image.isNull()) {
         throw std::runtime_error("cannot read the screenshot " + file.string());
     }
+    if (!name.empty()) {
+        const std::string suite = desktopRootSuite();
+        const std::filesystem::path kept = std::filesystem::path(HOVRA_WAYLAND_SCREENSHOT_DIR) /
+                                           (name + (suite.empty() ? "" : "-" + suite) + ".png");
+        std::filesystem::create_directories(kept.parent_path());
+        std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::remove(file);
     return rgbImageOf(image);
 }
 

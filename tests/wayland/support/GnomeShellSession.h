@@ -17,11 +17,15 @@
 // A private headless GNOME Shell on Wayland, with XWayland: its own system bus with a mock
 // login manager, its own session bus, home, runtime and settings folders (GSettings in a key
 // file), the clock's extension installed for its user. Started once for a group of checks; it
-// answers Eval (JavaScript inside the shell) and takes screenshots (--unsafe-mode).
+// answers Eval (JavaScript inside the shell) and takes screenshots (--unsafe-mode). In a
+// Debian root (desktopRootSuite()) the buses and the shell run inside it, and the shell runs
+// the extension the package installed there.
 class GnomeShellSession {
 public:
     struct Options {
-        std::filesystem::path extension; // the extension's folder to install; empty: none
+        // The extension's folder to install for the user; empty: none, or in a root the
+        // package's.
+        std::filesystem::path extension;
         bool extensionEnabled = true;
         std::string buttonLayout = "appmenu:close";
     };
@@ -43,6 +47,10 @@ public:
 
     // The whole screen now, kept as `name`.png in the screenshot folder when a name is given.
     RgbImage screenshot(const std::string& name = {});
+
+    // The uuid of the extension the shell runs (the 45+ form in a root).
+    static std::string extensionUuid();
+    bool hasExtension() const { return FHasExtension; }
 
     // What a program of this session needs: the Wayland and X11 displays, the buses, the
     // folders and the settings back end.
@@ -67,5 +75,6 @@ private:
     std::unique_ptr<ChildProcess> FSessionDaemon;
     std::unique_ptr<ChildProcess> FShell;
     QDBusConnection FBus;
+    bool FHasExtension = false;
     int FShots = 0;
 };
