@@ -90,7 +90,7 @@ Item {
         reading = false;
         placement = null;
         strip.visible = false;
-        menu.close();
+        closeMenu();
     }
 
     function read() {
@@ -334,6 +334,12 @@ Item {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton | Qt.MiddleButton | Qt.RightButton
             onPressed: (mouse) => root.pressed(mouse.button, strip.x + mouse.x, strip.y + mouse.y)
+            // Qt 6 may hand the second press of a double click over as a double click alone.
+            onDoubleClicked: (mouse) => {
+                if (mouse.button === Qt.LeftButton) {
+                    root.doubleClicked();
+                }
+            }
         }
     }
 
@@ -347,12 +353,31 @@ Item {
             Math.abs(y - lastLeftAt.y) <= Qt.styleHints.startDragDistance;
         if (number === 1 && near && now - lastLeftPress <= Qt.styleHints.mouseDoubleClickInterval) {
             lastLeftPress = 0;
-            call('DoubleClicked', []);
+            doubleClicked();
             return;
         }
         lastLeftPress = number === 1 ? now : 0;
         lastLeftAt = Qt.point(x, y);
         call('Pressed', [number, whole(x), whole(y)]);
+    }
+
+    // One DoubleClicked for one double click, however Qt reported it (a second press, a
+    // double-click event or both).
+    property double doubleClickSent: 0
+
+    function doubleClicked() {
+        const now = Date.now();
+        if (now - doubleClickSent <= Qt.styleHints.mouseDoubleClickInterval) {
+            return;
+        }
+        doubleClickSent = now;
+        call('DoubleClicked', []);
+    }
+
+    // The system palette's colour, or `fallback` where KWin's gives none (KWin 6's palette may
+    // be fully transparent, which leaves a menu without a background).
+    function opaque(colour, fallback) {
+        return colour && colour.a > 0 ? colour : fallback;
     }
 
     // --- the menu the program asks for, with its texts; its answer is the chosen item's index
@@ -363,20 +388,33 @@ Item {
 
     property int menuChosen: -1
     property bool menuAnswered: true
+    // The open menu: a window made for each menu (KWin 6 no longer paints a popup window that
+    // was shown once and hidden).
+    property var menu: null
 
     function openMenu(items, x, y) {
+        if (menu) {
+            // Replaced by the newer menu, unanswered.
+            const old = menu;
+            menu = null;
+            old.destroy();
+        }
         menuAnswered = false;
         menuChosen = -1;
-        menuItems.model = items;
+        menu = menuWindow.createObject(root, {'items': items, 'x': x, 'y': y});
+        menu.show();
+        // Where KWin 6 placed it on showing, it goes where it was asked for.
         menu.x = x;
         menu.y = y;
-        menu.show();
         menu.requestActivate();
     }
 
-    function menuClosed() {
-        // Items made anew for the next menu, none of them lit.
-        menuItems.model = [];
+    function menuClosed(window) {
+        if (window !== menu) {
+            return;
+        }
+        menu = null;
+        window.destroy();
         if (menuAnswered) {
             return;
         }
@@ -386,64 +424,78 @@ Item {
         }
     }
 
-    function choose(index) {
-        menuChosen = index;
-        menu.close();
+    function closeMenu() {
+        if (menu) {
+            menu.close();
+        }
     }
 
-    Window {
-        id: menu
-        flags: Qt.Popup
-        color: palette.window
-        width: menuColumn.width + 2
-        height: menuColumn.height + 2
-        onVisibleChanged: {
-            if (!visible) {
-                root.menuClosed();
-            }
-        }
+    function choose(index) {
+        menuChosen = index;
+        closeMenu();
+    }
 
-        Rectangle {
-            anchors.fill: parent
-            color: 'transparent'
-            border.color: palette.mid
-        }
-        Column {
-            id: menuColumn
-            x: 1
-            y: 1
-            focus: true
-            Keys.onEscapePressed: menu.close()
-            Keys.onPressed: (event) => {
-                for (let i = 0; i < menuItems.count; ++i) {
-                    const text = String(menuItems.model[i]);
-                    const open = text.lastIndexOf('(');
-                    if (open >= 0 && event.text.length === 1 &&
-                            text.charAt(open + 1).toLowerCase() === event.text.toLowerCase()) {
-                        root.choose(i);
-                        event.accepted = true;
-                    }
+    Component {
+        id: menuWindow
+
+        Window {
+            id: popup
+            property var items: []
+            flags: Qt.Popup | Qt.X11BypassWindowManagerHint
+            color: root.opaque(palette.window, '#eff0f1')
+            width: menuColumn.width + 2
+            height: menuColumn.height + 2
+            onVisibleChanged: {
+                if (!visible) {
+                    root.menuClosed(popup);
                 }
             }
-            Repeater {
-                id: menuItems
-                delegate: Rectangle {
-                    width: Math.max(menuText.implicitWidth + 40, 160)
-                    height: menuText.implicitHeight + 12
-                    color: hover.containsMouse ? palette.highlight : 'transparent'
-                    Text {
-                        id: menuText
-                        x: 20
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: String(modelData)
-                        textFormat: Text.PlainText
-                        color: hover.containsMouse ? palette.highlightedText : palette.windowText
+
+            Rectangle {
+                anchors.fill: parent
+                color: 'transparent'
+                border.color: root.opaque(palette.mid, '#a0a4a8')
+            }
+            Column {
+                id: menuColumn
+                x: 1
+                y: 1
+                focus: true
+                Keys.onEscapePressed: popup.close()
+                Keys.onPressed: (event) => {
+                    for (let i = 0; i < popup.items.length; ++i) {
+                        const text = String(popup.items[i]);
+                        const open = text.lastIndexOf('(');
+                        if (open >= 0 && event.text.length === 1 &&
+                                text.charAt(open + 1).toLowerCase() === event.text.toLowerCase()) {
+                            root.choose(i);
+                            event.accepted = true;
+                        }
                     }
-                    MouseArea {
-                        id: hover
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: root.choose(index)
+                }
+                Repeater {
+                    model: popup.items
+                    delegate: Rectangle {
+                        width: Math.max(menuText.implicitWidth + 40, 160)
+                        height: menuText.implicitHeight + 12
+                        color: hover.containsMouse ? root.opaque(palette.highlight, '#3daee9')
+                                                   : 'transparent'
+                        Text {
+                            id: menuText
+                            x: 20
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: String(modelData)
+                            textFormat: Text.PlainText
+                            color: hover.containsMouse
+                                ? root.opaque(palette.highlightedText, '#ffffff')
+                                : root.opaque(palette.windowText, '#232629')
+                        }
+                        MouseArea {
+                            id: hover
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: root.choose(index)
+                        }
                     }
                 }
             }
@@ -498,6 +550,8 @@ Item {
     }
 
     Component.onCompleted: {
+        // Detach too is made now: while the script is unloaded, nothing new can be made.
+        programCall('Detach');
         for (const method of ['Attach', 'ReadStrip']) {
             const c = programCall(method);
             c.finished.connect(function(returnValue) { root.replied(method, returnValue); });
