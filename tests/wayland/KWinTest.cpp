@@ -564,16 +564,21 @@ TEST_F(KWinTest, SingleLeftClicksDoNothing) {
     ASSERT_TRUE(reading);
     const int x = reading->field.x + reading->field.width / 2;
     const int y = reading->field.y + reading->field.height / 2;
+    std::u16string last = reading->caption;
     for (int click = 0; click < 2; ++click) {
         session->click(x, y, 1);
-        // The next second's caption: a double click's time has passed, and the clock ticked
-        // after the press.
-        const std::u16string before = reading->caption;
-        std::optional<StripReading> later;
-        EXPECT_TRUE(waitUntil(5s, [&] {
-            later = stripIn(window);
-            return later && later->caption != before;
-        })) << "the strip did not tick on after a left click";
+        // Two captions on: a whole second, longer than a double click, has passed since the
+        // press, and the clock ticked after it.
+        for (int tick = 0; tick < 2; ++tick) {
+            std::optional<StripReading> later;
+            EXPECT_TRUE(waitUntil(5s, [&] {
+                later = stripIn(window);
+                return later && later->caption != last;
+            })) << "the strip did not tick on after a left click";
+            if (later) {
+                last = later->caption;
+            }
+        }
         ASSERT_TRUE(clock->running()) << "a left click ended the clock";
         EXPECT_TRUE(menuRows(session->screenshot(), x, y).empty()) << "a left click opened a menu";
     }

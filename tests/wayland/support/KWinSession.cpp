@@ -154,6 +154,9 @@ public:
 
     void click(int x, int y, int button, int count) {
         const std::uint32_t code = button == 3 ? BTN_RIGHT : button == 2 ? BTN_MIDDLE : BTN_LEFT;
+        // Arriving by a motion, as a hand's pointer does: KWin gives the pointer to the surface
+        // under it on motion, also where a popup under it has just gone.
+        move(x + 1, y);
         move(x, y);
         for (int i = 0; i < count; ++i) {
             org_kde_kwin_fake_input_button(FInput, code, WL_POINTER_BUTTON_STATE_PRESSED);

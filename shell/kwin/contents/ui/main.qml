@@ -414,7 +414,8 @@ Item {
             return;
         }
         menu = null;
-        window.destroy();
+        // Not inside its own signal: Qt finishes closing the popup (its pointer grab) first.
+        Qt.callLater(function() { window.destroy(); });
         if (menuAnswered) {
             return;
         }
