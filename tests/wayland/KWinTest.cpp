@@ -1,7 +1,10 @@
-// The real program on a headless KWin 5.27 (Wayland, XWayland) with the clock's script,
-// enabled in kwinrc as a user enables it: one KWin for the whole group of checks, which run
-// in order. Three kinds of window: a Qt window KWin decorates, a GTK 4 window with its own
-// header bar, and an X11 window through XWayland, which KWin decorates too.
+// The real program on a headless KWin (Wayland, XWayland) with the clock's script, enabled in
+// kwinrc as a user enables it: one KWin for the whole group of checks, which run in order.
+// On this machine: KWin 5.27, the program and the script of the build. With HOVRA_DESKTOP_ROOT
+// (a Debian 13 or unstable root: KWin 6.3, 6.7): KWin, the installed /usr/bin/hovra and the
+// installed script inside the root. Three kinds of window: a Qt window KWin decorates, a
+// GTK 4 window with its own header bar, and an X11 window through XWayland, which KWin
+// decorates too.
 #include "KWinSession.h"
 #include "Polling.h"
 #include "ProgramCopy.h"
@@ -10,6 +13,10 @@
 #include "XProperty.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +24,9 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +55,40 @@ Rect stripOf(const StripReading& reading) {
                 reading.field.bottom() + 1};
 }
 
+// Runs Qt's events (a bus object of the test's own answers there) until `done` or `timeout`.
+template <typename Done> bool spinUntil(std::chrono::milliseconds timeout, Done done) {
+    return waitUntil(timeout, [&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    });
+}
+
+// The clock's bus object as a program that fails the first read: counts the Attach and
+// ReadStrip calls, answers Attach, fails the first ReadStrip and holds the later ones.
+class ScriptedClock : public QDBusVirtualObject {
+public:
+    int attaches = 0;
+    int reads = 0;
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const QString member = message.member();
+        if (member == QLatin1String("Attach")) {
+            ++attaches;
+            connection.send(message.createReply(QVariant::fromValue(1u)));
+        } else if (member == QLatin1String("ReadStrip")) {
+            if (++reads == 1) {
+                connection.send(message.createErrorReply(QDBusError::AccessDenied,
+                                                         QStringLiteral("attach first")));
+            }
+        } else {
+            connection.send(message.createReply());
+        }
+        return true;
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+};
+
 enum class Kind { Qt, Gtk4, X11 };
 
 struct WindowKind {
@@ -69,12 +113,33 @@ struct OpenWindow {
 
 class KWinTest : public testing::Test {
 protected:
+    static bool inRoot() { return !desktopRootSuite().empty(); }
+
     static void SetUpTestSuite() {
-        session = std::make_unique<KWinSession>(
-            KWinSession::Options{.script = HOVRA_KWIN_SCRIPT_DIR, .buttonsOnRight = {}});
+        session = std::make_unique<KWinSession>(KWinSession::Options{
+            .script = inRoot() ? std::filesystem::path() : HOVRA_KWIN_SCRIPT_DIR,
+            .buttonsOnRight = {}});
+        std::printf("[ kwin ] %s%s\n", session->version().c_str(),
+                    inRoot() ? (" in the " + desktopRootSuite() + " root").c_str() : "");
         program = std::make_unique<ProgramCopy>(HOVRA_PROGRAM_PATH);
-        program->writeFile("INI/Hovra.INI",
-                           "[Display]\r\n[RmvList]\r\nRMV0001=" + shiftJis(ExcludedTitle) + "\r\n");
+        writeText(settingsFile(),
+                  "[Display]\r\n[RmvList]\r\nRMV0001=" + shiftJis(ExcludedTitle) + "\r\n");
+        // The test windows' programs where a root sees them too (its /tmp is this machine's).
+        tools = session->home() / "test-tools";
+        std::filesystem::create_directories(tools);
+        std::filesystem::copy_file(HOVRA_QT_TEST_WINDOW, tools / "qt_test_window");
+        std::filesystem::copy_file(HOVRA_TEST_WINDOW_SCRIPT, tools / "test-window.js");
+    }
+
+    // The installed program keeps its settings in the XDG folder, a copy beside itself.
+    static std::filesystem::path settingsFile() {
+        return inRoot() ? session->home() / ".config/hovra/INI/Hovra.INI"
+                        : program->folder() / "INI/Hovra.INI";
+    }
+
+    static std::string readSettings() {
+        std::ifstream in(settingsFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     static void TearDownTestSuite() {
@@ -98,7 +163,7 @@ protected:
 
     static std::unique_ptr<ChildProcess> startClock() {
         ChildProcess::Spec spec;
-        spec.argv = {program->program().string()};
+        spec.argv = inDesktopRoot({inRoot() ? "/usr/bin/hovra" : program->program().string()});
         spec.setEnv = session->clientEnvironment();
         spec.unsetEnv = {"QT_QPA_PLATFORM"};
         spec.workingFolder = program->folder();
@@ -127,18 +192,19 @@ protected:
         ChildProcess::Spec spec;
         switch (kind.kind) {
         case Kind::Qt:
-            spec.argv = {HOVRA_QT_TEST_WINDOW, title};
+            spec.argv = {(tools / "qt_test_window").string(), title};
             env.push_back("QT_QPA_PLATFORM=wayland");
             break;
         case Kind::Gtk4:
-            spec.argv = {"gjs", HOVRA_TEST_WINDOW_SCRIPT, "4", title, "header"};
+            spec.argv = {"gjs", (tools / "test-window.js").string(), "4", title, "header"};
             env.push_back("GDK_BACKEND=wayland");
             break;
         case Kind::X11:
-            spec.argv = {"gjs", HOVRA_TEST_WINDOW_SCRIPT, "3", title, "plain"};
+            spec.argv = {"gjs", (tools / "test-window.js").string(), "3", title, "plain"};
             env.push_back("GDK_BACKEND=x11");
             break;
         }
+        spec.argv = inDesktopRoot(spec.argv);
         spec.setEnv = env;
         spec.unsetEnv = {"QT_QPA_PLATFORM"};
         spec.outputFile = session->home() / ("window-" + std::to_string(windows.size()) + ".txt");
@@ -245,14 +311,59 @@ protected:
         return icons.empty() ? bar.right : (icons.back().first + icons.back().second) / 2 - 12;
     }
 
+    // The left edge of the leftmost of Breeze's buttons right of `from`, screen pixels. With
+    // the pointer on a button, Breeze fills it with its hover circle, whose row through the
+    // icon's middle spans the button from edge to edge: the first pixel of that row, from
+    // `from` on, that the hover changed.
+    static int buttonsLeft(const OpenWindow& window, int from) {
+        const Rect bar = barOf(window);
+        session->movePointer(100, 700);
+        const RgbImage before = session->screenshot();
+        const std::vector<std::pair<int, int>> icons = inkRuns(before, bar, from);
+        EXPECT_EQ(icons.size(), 3u) << "not Breeze's three buttons on " << window.title;
+        if (icons.empty()) {
+            return bar.right;
+        }
+        const int iconX = (icons.front().first + icons.front().second) / 2;
+        int inkTop = bar.bottom;
+        int inkBottom = bar.top;
+        for (int y = bar.top + 2; y < bar.bottom - 2; ++y) {
+            for (int x = icons.front().first; x <= icons.front().second; ++x) {
+                if (greyOf(before.at(x, y)) < 90) {
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y);
+                }
+            }
+        }
+        const int row = (inkTop + inkBottom) / 2;
+        session->movePointer(iconX, row);
+        int edge = bar.right;
+        waitUntil(5s, [&] {
+            const RgbImage lit = session->screenshot();
+            for (int x = from; x < iconX; ++x) {
+                if (lit.at(x, row) != before.at(x, row)) {
+                    edge = x;
+                    return true;
+                }
+            }
+            return false;
+        });
+        session->screenshot(std::string("kwin-hover-") + window.title);
+        session->movePointer(100, 700);
+        EXPECT_LT(edge, bar.right) << "no hover circle on " << window.title;
+        return edge;
+    }
+
     // Runs of columns from `from` to the bar's right end with dark pixels in the bar: the
     // icons of its buttons.
     static std::vector<std::pair<int, int>> inkRuns(const RgbImage& screen, const Rect& bar,
                                                     int from) {
         std::vector<std::pair<int, int>> runs;
+        // The bar's middle half of rows: the icons, not the frame's rounded corners.
+        const int quarter = (bar.bottom - bar.top) / 4;
         for (int x = from; x < bar.right - 1; ++x) {
             bool ink = false;
-            for (int y = bar.top + 2; y < bar.bottom - 2; ++y) {
+            for (int y = bar.top + quarter; y < bar.bottom - quarter; ++y) {
                 ink = ink || greyOf(screen.at(x, y)) < 90;
             }
             if (ink && (runs.empty() || runs.back().second != x - 1)) {
@@ -326,6 +437,7 @@ protected:
     static inline std::unique_ptr<ChildProcess> clock;
     static inline std::map<std::string, OpenWindow> windows;
     static inline int starts = 0;
+    static inline std::filesystem::path tools;     // the test windows' programs
     static inline xcb_connection_t* x11 = nullptr; // to XWayland, for the X11 window's place
 };
 
@@ -356,14 +468,28 @@ TEST_F(KWinTest, TheStripReadsAsNowLeftOfTheCloseButtonOfEachKindOfWindow) {
             // Breeze's three buttons, all right of the strip.
             EXPECT_EQ(inkRuns(screen, barOf(window), strip.right).size(), 3u)
                 << "the strip covers a button";
-            EXPECT_GE(strip.right, buttonLeft - 2 * 30 - 4) << "far from the buttons";
+        }
+        // Exactly 2 pixels between the strip and Breeze's first button, as its hover circle
+        // shows it. GTK 4 reports its close button differently from one version to the next
+        // (4.8: the 30-pixel button; 4.18 and later: the button with the bar's end padding), so
+        // a header bar's is only checked to stand clear of it, and near.
+        int firstButton = buttonLeft;
+        if (window.decoratedByKWin) {
+            firstButton = buttonsLeft(window, strip.right);
+            EXPECT_EQ(strip.right + 2, firstButton) << "not 2 pixels left of the buttons";
         } else {
             EXPECT_GE(strip.right, buttonLeft - 12) << "far from the close button";
         }
+        if (!window.decoratedByKWin) {
+            std::printf(
+                "[ %s ] GTK's close button: %s\n", kind.key,
+                window.process->output().substr(window.process->output().find("close ")).c_str());
+        }
         const Rect frame = frameOf(window);
-        std::printf("[ %s ] frame %d,%d-%d,%d strip %d,%d-%d,%d close button from %d\n", kind.key,
-                    frame.left, frame.top, frame.right, frame.bottom, strip.left, strip.top,
-                    strip.right, strip.bottom, buttonLeft);
+        std::printf("[ %s ] frame %d,%d-%d,%d strip %d,%d-%d,%d close button from %d, first "
+                    "button from %d\n",
+                    kind.key, frame.left, frame.top, frame.right, frame.bottom, strip.left,
+                    strip.top, strip.right, strip.bottom, buttonLeft, firstButton);
     }
 }
 
@@ -428,6 +554,36 @@ TEST_F(KWinTest, HidesOverAnExcludedTitleAFullscreenWindowAndNoActiveWindow) {
     session->eval("windows().forEach(w => { w.minimized = false; }); return true;");
 }
 
+// A single left press does nothing, as on X11: no menu, no end, the strip stays; two of them
+// further apart than a double click are not one.
+TEST_F(KWinTest, SingleLeftClicksDoNothing) {
+    runningClock();
+    OpenWindow& window = openWindow(Kinds[0]);
+    activate(window);
+    const std::optional<StripReading> reading = stripIn(window);
+    ASSERT_TRUE(reading);
+    const int x = reading->field.x + reading->field.width / 2;
+    const int y = reading->field.y + reading->field.height / 2;
+    std::u16string last = reading->caption;
+    for (int click = 0; click < 2; ++click) {
+        session->click(x, y, 1);
+        // Two captions on: a whole second, longer than a double click, has passed since the
+        // press, and the clock ticked after it.
+        for (int tick = 0; tick < 2; ++tick) {
+            std::optional<StripReading> later;
+            EXPECT_TRUE(waitUntil(5s, [&] {
+                later = stripIn(window);
+                return later && later->caption != last;
+            })) << "the strip did not tick on after a left click";
+            if (later) {
+                last = later->caption;
+            }
+        }
+        ASSERT_TRUE(clock->running()) << "a left click ended the clock";
+        EXPECT_TRUE(menuRows(session->screenshot(), x, y).empty()) << "a left click opened a menu";
+    }
+}
+
 TEST_F(KWinTest, TheAboutBoxOpensWhileTheClockTicksWithTheStripInItsTitleBar) {
     runningClock();
     OpenWindow& x11 = openWindow(Kinds[2]);
@@ -474,8 +630,7 @@ TEST_F(KWinTest, SettingsOpenAsAWaylandWindowAndASaveShowsOnTheStrip) {
         session->eval(dialog + ".closeWindow(); return true;");
         FAIL() << "the dialog stayed open";
     }
-    EXPECT_NE(program->readFile("INI/Hovra.INI").find("Sec=0"), std::string::npos)
-        << program->readFile("INI/Hovra.INI");
+    EXPECT_NE(readSettings().find("Sec=0"), std::string::npos) << readSettings();
     activate(qt);
     // Without seconds: "12/17(t) 21:06 A".
     std::optional<StripReading> reading;
@@ -511,25 +666,70 @@ TEST_F(KWinTest, ADoubleClickEndsTheProgram) {
     EXPECT_EQ(*status, 0);
 }
 
-TEST_F(KWinTest, UnloadingTheScriptRemovesTheStripOverEachKindOfWindow) {
+// KWin unloading the script and loading it again (as a screen lock does to a session's
+// scripts): the clock waits for it and shows the strip again.
+TEST_F(KWinTest, TheClockOutlivesTheScriptReloadedOverEachKindOfWindow) {
     for (const WindowKind& kind : Kinds) {
         SCOPED_TRACE(kind.title);
-        if (!session->scriptLoaded()) {
-            session->startEnabledScripts();
-            ASSERT_TRUE(waitUntil(10s, [] { return session->scriptLoaded(); }));
-        }
-        runningClock();
+        ChildProcess& running = runningClock();
         OpenWindow& window = openWindow(kind);
         activate(window);
         ASSERT_TRUE(stripIn(window));
         session->unloadScript();
-        EXPECT_TRUE(stripHidden()) << "the strip stayed";
-        // The clock ends with it, so its next start takes the path the desktop then offers.
-        const std::optional<int> status = clock->waitForExit(10s);
-        ASSERT_TRUE(status) << "the clock kept running without its strip";
-        EXPECT_EQ(*status, 0);
+        ASSERT_TRUE(waitUntil(10s, [] { return !session->scriptLoaded(); }));
+        EXPECT_TRUE(stripHidden()) << "the strip stayed without its script";
+        EXPECT_FALSE(running.waitForExit(2s)) << "the clock ended although the script is on";
+        session->startEnabledScripts();
+        ASSERT_TRUE(waitUntil(10s, [] { return session->scriptLoaded(); }));
+        EXPECT_TRUE(stripIn(window)) << "the strip did not come back";
+        EXPECT_TRUE(running.running());
     }
-    // Without the script: XWayland, and the line names the script.
+}
+
+// A program that answers the script's first ReadStrip with an error while it lives on the bus
+// (as the clock does to a side it no longer counts as attached): the script attaches again and
+// reads anew.
+TEST_F(KWinTest, AReadThatFailsMakesTheScriptAttachAgain) {
+    if (clock) {
+        clock->terminate();
+        clock.reset();
+    }
+    std::string address;
+    for (const std::string& entry : session->clientEnvironment()) {
+        if (entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0) {
+            address = entry.substr(entry.find('=') + 1);
+        }
+    }
+    ScriptedClock fake;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(address),
+                                                            QStringLiteral("hovra-fake-clock"));
+        bus.registerVirtualObject(QStringLiteral("/org/hovra/Clock"), &fake);
+        ASSERT_TRUE(bus.registerService(QStringLiteral("org.hovra.Clock")));
+        // The script attaches as it loads.
+        session->unloadScript();
+        ASSERT_TRUE(waitUntil(10s, [] { return !session->scriptLoaded(); }));
+        session->startEnabledScripts();
+        EXPECT_TRUE(spinUntil(10s, [&] { return fake.attaches >= 2 && fake.reads >= 2; }))
+            << fake.attaches << " attaches, " << fake.reads << " reads";
+        bus.unregisterObject(QStringLiteral("/org/hovra/Clock"));
+        bus.unregisterService(QStringLiteral("org.hovra.Clock"));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("hovra-fake-clock"));
+}
+
+// The user turns the script off (System Settings writes kwinrc and has KWin reconfigure): the
+// clock ends with status 0, and its next start takes XWayland with a line naming the script.
+TEST_F(KWinTest, TurningTheScriptOffEndsTheClock) {
+    runningClock();
+    OpenWindow& window = openWindow(Kinds[2]);
+    activate(window);
+    ASSERT_TRUE(stripIn(window));
+    session->disableScript();
+    EXPECT_TRUE(stripHidden()) << "the strip stayed";
+    const std::optional<int> status = clock->waitForExit(10s);
+    ASSERT_TRUE(status) << "the clock kept running with its script off";
+    EXPECT_EQ(*status, 0);
     clock = startClock();
     EXPECT_TRUE(waitUntil(20s, [&] {
         return clock->output().find("XWayland") != std::string::npos;

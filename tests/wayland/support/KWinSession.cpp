@@ -1,6 +1,8 @@
 #include "KWinSession.h"
 
 #include "Polling.h"
+#include "ScreenReader.h"
+#include "VirtualDesktop.h"
 #include "fake-input-client-protocol.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <linux/input-event-codes.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -38,9 +41,15 @@ const char* const ScriptId = "hovra-clock";
 const char* const WaylandSocket = "wl-hovra-test";
 const char* const ResultInterface = "org.hovra.TestResults";
 
+// The file's text; empty when it cannot be read (a process's file under /proc whose process
+// ended meanwhile).
 std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 // Runs Qt's events (the answers come through the bus) until `done` or `timeout`.
@@ -145,6 +154,9 @@ public:
 
     void click(int x, int y, int button, int count) {
         const std::uint32_t code = button == 3 ? BTN_RIGHT : button == 2 ? BTN_MIDDLE : BTN_LEFT;
+        // Arriving by a motion, as a hand's pointer does: KWin gives the pointer to the surface
+        // under it on motion, also where a popup under it has just gone.
+        move(x + 1, y);
         move(x, y);
         for (int i = 0; i < count; ++i) {
             org_kde_kwin_fake_input_button(FInput, code, WL_POINTER_BUTTON_STATE_PRESSED);
@@ -163,27 +175,65 @@ private:
 KWinSession::KWinSession(Options options) : FBus(QString()) {
     FFolders = makeSessionFolders("hovra-kwin");
     startBus();
-    writeSettings(options);
+    writeSettings(options, true);
     if (!options.script.empty()) {
         installScript(options.script);
     }
-    // The installed binary carries a file capability, which a sandbox may refuse to run; a
-    // copy has none. Its platform plugin wants the name kwin_wayland.
+    startKWin();
+    waitUntilReady();
+}
+
+namespace {
+
+// What `argv` (inside the desktop's root, when there is one) writes, once it has ended.
+std::string outputOf(std::vector<std::string> argv, const fs::path& log) {
+    ChildProcess run(childSpec(inDesktopRoot(std::move(argv)), {}, log));
+    run.waitForExit(60s);
+    return run.output();
+}
+
+} // namespace
+
+// The installed binary carries a file capability, which a sandbox may refuse to run; a copy
+// has none. Its platform plugin wants the name kwin_wayland. In a root, the root's own binary
+// is copied inside it, into the session's folder below /tmp, which the root shares.
+std::filesystem::path KWinSession::copyKWin() {
     const fs::path kwin = FFolders.folder / "bin/kwin_wayland";
     fs::create_directories(kwin.parent_path());
-    fs::copy_file("/usr/bin/kwin_wayland", kwin);
+    const std::string output =
+        outputOf({"cp", "/usr/bin/kwin_wayland", kwin.string()}, FFolders.folder / "copy.log");
+    if (!fs::exists(kwin)) {
+        throw std::runtime_error("cannot copy kwin_wayland: " + output);
+    }
+    FVersion = outputOf({"dpkg-query", "-W", "-f", "${Version}", "kwin-wayland"},
+                        FFolders.folder / "version.log");
+    FVersion = FVersion.substr(FVersion.find(':') + 1);
+    FVersion = FVersion.substr(0, FVersion.find_first_of("-+"));
+    return kwin;
+}
+
+void KWinSession::startKWin() {
+    const fs::path kwin = copyKWin();
     std::vector<std::string> env = clientEnvironment();
     env.push_back("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1");
     env.push_back("KWIN_WAYLAND_NO_PERMISSION_CHECKS=1");
     env.push_back("QT_LOGGING_RULES=kwin_scripting.debug=true");
-    ChildProcess::Spec run =
-        childSpec({kwin.string(), "--virtual", "--width", "1024", "--height", "768",
-                   "--no-lockscreen", "--socket", WaylandSocket, "--xwayland"},
-                  env, FFolders.folder / "kwin.log");
-    run.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"};
+    std::vector<std::string> argv{kwin.string(),     "--width",  "1024",        "--height",  "768",
+                                  "--no-lockscreen", "--socket", WaylandSocket, "--xwayland"};
+    std::vector<std::string> unset{"WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"};
+    if (desktopRootSuite().empty()) {
+        argv.insert(argv.begin() + 1, "--virtual");
+        unset.push_back("DISPLAY");
+    } else {
+        FScreen = std::make_unique<VirtualDesktop>(
+            VirtualDesktop::Options{.width = 1024, .height = 768, .windowManager = false});
+        argv.insert(argv.begin() + 1, {"--x11-display", FScreen->display()});
+        env.push_back("DISPLAY=" + FScreen->display());
+    }
+    ChildProcess::Spec run = childSpec(inDesktopRoot(argv), env, FFolders.folder / "kwin.log");
+    run.unsetEnv = unset;
     run.workingFolder = FFolders.home;
     FKWin = std::make_unique<ChildProcess>(run);
-    waitUntilReady();
 }
 
 KWinSession::~KWinSession() {
@@ -194,6 +244,7 @@ KWinSession::~KWinSession() {
     FBus = QDBusConnection(QString());
     QDBusConnection::disconnectFromBus(QStringLiteral("hovra-test-kwin"));
     FKWin.reset();
+    FScreen.reset();
     FSessionDaemon.reset();
     std::error_code ec;
     fs::remove_all(FFolders.folder, ec);
@@ -215,9 +266,9 @@ void KWinSession::startBus() {
 // kwinrc and kdeglobals as the tests want them before KWin starts: the clock's script
 // enabled (as System Settings enables it), Breeze's buttons, no animations, new windows
 // always given the focus.
-void KWinSession::writeSettings(const Options& options) {
+void KWinSession::writeSettings(const Options& options, bool scriptEnabled) {
     std::string kwinrc = "[Plugins]\n";
-    kwinrc += std::string(ScriptId) + "Enabled=" + (options.script.empty() ? "false" : "true");
+    kwinrc += std::string(ScriptId) + "Enabled=" + (scriptEnabled ? "true" : "false");
     kwinrc += "\n\n[Windows]\nFocusStealingPreventionLevel=0\n";
     if (!options.buttonsOnRight.empty()) {
         kwinrc += "\n[org.kde.kdecoration2]\nButtonsOnRight=" + options.buttonsOnRight + "\n";
@@ -299,6 +350,25 @@ std::string KWinSession::findXwaylandDisplay() const {
             if (command.find('\0', at) == std::string::npos) {
                 break;
             }
+        }
+    }
+    return displayLockedByKWin();
+}
+
+// KWin 6 starts XWayland only when the first X11 client connects: until then KWin itself holds
+// the display's sockets and its lock file (/tmp/.X<n>-lock, the holder's process id).
+std::string KWinSession::displayLockedByKWin() const {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/tmp", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".X", 0) != 0 || name.size() <= 7 ||
+            name.compare(name.size() - 5, 5, "-lock") != 0) {
+            continue;
+        }
+        const std::string number = name.substr(2, name.size() - 7);
+        if (number.find_first_not_of("0123456789") == std::string::npos &&
+            std::atoi(readText(entry.path()).c_str()) == FKWin->pid()) {
+            return ":" + number;
         }
     }
     return {};
@@ -386,6 +456,16 @@ bool KWinSession::waitFor(std::string_view condition, std::chrono::milliseconds 
 }
 
 RgbImage KWinSession::screenshot(const std::string& name) {
+    const RgbImage screen = FScreen ? ScreenReader(*FScreen, StripDecoder::builtinFont()).grab()
+                                    : screenFromScreenShot2();
+    if (!name.empty()) {
+        ScreenReader::savePng(screen, fs::path(HOVRA_WAYLAND_SCREENSHOT_DIR) / (name + ".png"));
+    }
+    ++FShots;
+    return screen;
+}
+
+RgbImage KWinSession::screenFromScreenShot2() {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("cannot make a pipe for the screenshot");
@@ -425,16 +505,8 @@ RgbImage KWinSession::screenshot(const std::string& name) {
     if (width <= 0 || height <= 0 || static_cast<std::size_t>(stride) * height > pixels.size()) {
         throw std::runtime_error("ScreenShot2 sent " + std::to_string(pixels.size()) + " bytes");
     }
-    const QImage image =
-        QImage(reinterpret_cast<const uchar*>(pixels.data()), width, height, stride, format)
-            .convertToFormat(QImage::Format_RGB32);
-    if (!name.empty()) {
-        const fs::path file = fs::path(HOVRA_WAYLAND_SCREENSHOT_DIR) / (name + ".png");
-        fs::create_directories(file.parent_path());
-        image.save(QString::fromStdString(file.string()));
-    }
-    ++FShots;
-    return rgbImageOf(image);
+    return rgbImageOf(
+        QImage(reinterpret_cast<const uchar*>(pixels.data()), width, height, stride, format));
 }
 
 void KWinSession::click(int x, int y, int button, int count) {
@@ -496,6 +568,24 @@ void KWinSession::unloadScript() {
 
 void KWinSession::startEnabledScripts() {
     scriptingCall("start", QString());
+}
+
+void KWinSession::disableScript() {
+    const fs::path kwinrc = FFolders.home / ".config/kwinrc";
+    std::string text = readText(kwinrc);
+    const std::string enabled = std::string(ScriptId) + "Enabled=true";
+    if (const std::size_t at = text.find(enabled); at != std::string::npos) {
+        text.replace(at, enabled.size(), std::string(ScriptId) + "Enabled=false");
+        writeText(kwinrc, text);
+    }
+    const QDBusMessage reply =
+        FBus.call(QDBusMessage::createMethodCall(
+                      QStringLiteral("org.kde.KWin"), QStringLiteral("/KWin"),
+                      QStringLiteral("org.kde.KWin"), QStringLiteral("reconfigure")),
+                  QDBus::Block, 30000);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        throw std::runtime_error("KWin reconfigure: " + reply.errorMessage().toStdString());
+    }
 }
 
 void KWinSession::loadScriptAs(const fs::path& qml) {

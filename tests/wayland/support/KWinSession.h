@@ -15,18 +15,23 @@
 
 class EvalResults;
 class FakePointer;
+class VirtualDesktop;
 
-// A private headless KWin 5.27 on Wayland (--virtual, 1024 x 768), with XWayland: its own
-// session bus, home, runtime and settings folders (kwinrc and kdeglobals written before the
-// start), the clock's script installed for its user and enabled in kwinrc, as a user turns it
-// on. Started once for a group of checks. It runs JavaScript (a script loaded, run and
-// unloaded for each question, which calls back with the answer), takes screenshots
-// (ScreenShot2) and moves and clicks a pointer of its own (KWin's fake input).
+// A private headless KWin on Wayland (1024 x 768), with XWayland: its own session bus, home,
+// runtime and settings folders (kwinrc and kdeglobals written before the start), the clock's
+// script enabled in kwinrc, as a user turns it on. Started once for a group of checks. It runs
+// JavaScript (a script loaded, run and unloaded for each question, which calls back with the
+// answer), takes screenshots and moves and clicks a pointer of its own (KWin's fake input).
+// On this machine (KWin 5.27) it runs --virtual and takes screenshots with ScreenShot2; in a
+// Debian root (desktopRootSuite(): KWin 6, whose virtual output has no ScreenShot2 without a
+// GPU) it runs inside the root, as a window on a private Xvfb whose screen is read instead.
 class KWinSession {
 public:
     struct Options {
-        std::filesystem::path script; // the script's folder to install; empty: none
-        std::string buttonsOnRight;   // kwinrc's ButtonsOnRight; empty: Breeze's default
+        // The script's folder to install for the session's user; empty: the one the package
+        // installed (share/kwin/scripts), enabled all the same.
+        std::filesystem::path script;
+        std::string buttonsOnRight; // kwinrc's ButtonsOnRight; empty: Breeze's default
     };
 
     // Throws std::runtime_error, with KWin's log, when KWin does not come up with its script.
@@ -65,6 +70,9 @@ public:
     bool scriptLoaded();
     void unloadScript();
     void startEnabledScripts();
+    // Turns the clock's script off in kwinrc, as System Settings does, and has KWin read its
+    // settings again (org.kde.KWin /KWin reconfigure), which unloads it.
+    void disableScript();
     // Loads `qml` as a declarative script under the clock's script's name.
     void loadScriptAs(const std::filesystem::path& qml);
 
@@ -72,23 +80,31 @@ public:
     // folders, the desktop's name.
     std::vector<std::string> clientEnvironment() const;
     const std::filesystem::path& home() const { return FFolders.home; }
+    // "5.27.5", "6.3.6": kwin_wayland --version.
+    const std::string& version() const { return FVersion; }
     // KWin's process (a benchmark counts its CPU time).
     int kwinPid() const;
     std::string log() const;
 
 private:
     void startBus();
-    void writeSettings(const Options& options);
+    void writeSettings(const Options& options, bool scriptEnabled);
+    void startKWin();
+    std::filesystem::path copyKWin();
+    RgbImage screenFromScreenShot2();
     void installScript(const std::filesystem::path& script);
     void waitUntilReady();
     std::string findXwaylandDisplay() const;
+    std::string displayLockedByKWin() const;
     int runScript(const std::filesystem::path& file, const std::string& name, bool declarative);
     std::string scriptingCall(const char* method, const QString& argument);
 
     SessionFolders FFolders;
     std::string FSessionBus;
     std::string FDisplay;
+    std::string FVersion;
     std::unique_ptr<ChildProcess> FSessionDaemon;
+    std::unique_ptr<VirtualDesktop> FScreen; // the Xvfb KWin shows its output on, in a root
     std::unique_ptr<ChildProcess> FKWin;
     QDBusConnection FBus;
     std::unique_ptr<EvalResults> FResults;

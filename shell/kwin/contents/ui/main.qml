@@ -3,10 +3,13 @@
 // bus, shows the picture the program draws at the place it names, in a window of its own that
 // never takes the focus, and hands clicks back. KWin's scripts cannot receive D-Bus signals,
 // so the script reads the strip with ReadStrip, which the program answers when it changes.
-// One source for Plasma 5.27 (Qt 5: activeClient, clientActivated, org.kde.kwin 2.0) and
-// Plasma 6 (Qt 6: activeWindow, windowActivated, org.kde.kwin 3.0).
+// One source for Plasma 5.27 (Qt 5) and Plasma 6 (Qt 6): both register the Workspace and
+// Options singletons in org.kde.kwin 3.0 (Plasma 6 gives declarative scripts no `workspace`
+// global); what one generation names otherwise (activeClient / activeWindow, clientActivated /
+// windowActivated, desktopChanged / desktopsChanged) is tested for, never assumed.
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import org.kde.kwin 3.0
 
 Item {
     id: root
@@ -37,15 +40,11 @@ Item {
         return Math.round(n) | 0;
     }
 
-    // --- the session bus, through KWin's DBusCall (its module's version differs by Plasma)
+    // --- the session bus, through KWin's DBusCall (org.kde.kwin 3.0 on 5.27 and 6)
     function makeCall(service, path, iface, method) {
-        const body = ' DBusCall { service: "' + service + '"; path: "' + path +
-            '"; dbusInterface: "' + iface + '"; method: "' + method + '" }';
-        try {
-            return Qt.createQmlObject('import org.kde.kwin 2.0;' + body, root, 'hovra-dbus');
-        } catch (e) {
-            return Qt.createQmlObject('import org.kde.kwin 3.0;' + body, root, 'hovra-dbus');
-        }
+        return Qt.createQmlObject('import org.kde.kwin 3.0; DBusCall { service: "' + service +
+            '"; path: "' + path + '"; dbusInterface: "' + iface + '"; method: "' + method + '" }',
+            root, 'hovra-dbus');
     }
 
     property var program: ({})
@@ -72,7 +71,7 @@ Item {
     }
 
     function kwinVersion() {
-        return typeof workspace.activeWindow !== 'undefined' ? '6' : '5';
+        return typeof Workspace.activeWindow !== 'undefined' ? '6' : '5';
     }
 
     function attachedNow() {
@@ -91,7 +90,7 @@ Item {
         reading = false;
         placement = null;
         strip.visible = false;
-        menu.close();
+        closeMenu();
     }
 
     function read() {
@@ -122,8 +121,8 @@ Item {
 
     // --- the active window's facts
     function activeWindow() {
-        return typeof workspace.activeWindow !== 'undefined' ? workspace.activeWindow
-                                                             : workspace.activeClient;
+        return typeof Workspace.activeWindow !== 'undefined' ? Workspace.activeWindow
+                                                             : Workspace.activeClient;
     }
 
     function idOf(w) {
@@ -224,7 +223,7 @@ Item {
     }
 
     Connections {
-        target: workspace
+        target: Workspace
         ignoreUnknownSignals: true
         function onClientActivated(w) { root.follow(w); }
         function onWindowActivated(w) { root.follow(w); }
@@ -244,6 +243,7 @@ Item {
         function onNoBorderChanged() { root.report(); }
         function onDecorationChanged() { root.report(); }
         function onDesktopChanged() { root.report(); }
+        function onDesktopsChanged() { root.report(); }
         function onClientMaximizedStateChanged() { root.report(); }
         function onMaximizedChanged() { root.report(); }
         function onCloseableChanged() { root.report(); }
@@ -253,7 +253,7 @@ Item {
 
     // kwinrc read again by KWin: the program reads the layouts again.
     Connections {
-        target: typeof options !== 'undefined' ? options : null
+        target: Options
         ignoreUnknownSignals: true
         function onConfigChanged() {
             root.settingsGeneration++;
@@ -334,6 +334,12 @@ Item {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton | Qt.MiddleButton | Qt.RightButton
             onPressed: (mouse) => root.pressed(mouse.button, strip.x + mouse.x, strip.y + mouse.y)
+            // Qt 6 may hand the second press of a double click over as a double click alone.
+            onDoubleClicked: (mouse) => {
+                if (mouse.button === Qt.LeftButton) {
+                    root.doubleClicked();
+                }
+            }
         }
     }
 
@@ -347,12 +353,31 @@ Item {
             Math.abs(y - lastLeftAt.y) <= Qt.styleHints.startDragDistance;
         if (number === 1 && near && now - lastLeftPress <= Qt.styleHints.mouseDoubleClickInterval) {
             lastLeftPress = 0;
-            call('DoubleClicked', []);
+            doubleClicked();
             return;
         }
         lastLeftPress = number === 1 ? now : 0;
         lastLeftAt = Qt.point(x, y);
         call('Pressed', [number, whole(x), whole(y)]);
+    }
+
+    // One DoubleClicked for one double click, however Qt reported it (a second press, a
+    // double-click event or both).
+    property double doubleClickSent: 0
+
+    function doubleClicked() {
+        const now = Date.now();
+        if (now - doubleClickSent <= Qt.styleHints.mouseDoubleClickInterval) {
+            return;
+        }
+        doubleClickSent = now;
+        call('DoubleClicked', []);
+    }
+
+    // The system palette's colour, or `fallback` where KWin's gives none (KWin 6's palette may
+    // be fully transparent, which leaves a menu without a background).
+    function opaque(colour, fallback) {
+        return colour && colour.a > 0 ? colour : fallback;
     }
 
     // --- the menu the program asks for, with its texts; its answer is the chosen item's index
@@ -363,20 +388,34 @@ Item {
 
     property int menuChosen: -1
     property bool menuAnswered: true
+    // The open menu: a window made for each menu (KWin 6 no longer paints a popup window that
+    // was shown once and hidden).
+    property var menu: null
 
     function openMenu(items, x, y) {
+        if (menu) {
+            // Replaced by the newer menu, unanswered.
+            const old = menu;
+            menu = null;
+            old.destroy();
+        }
         menuAnswered = false;
         menuChosen = -1;
-        menuItems.model = items;
+        menu = menuWindow.createObject(root, {'items': items, 'x': x, 'y': y});
+        menu.show();
+        // Where KWin 6 placed it on showing, it goes where it was asked for.
         menu.x = x;
         menu.y = y;
-        menu.show();
         menu.requestActivate();
     }
 
-    function menuClosed() {
-        // Items made anew for the next menu, none of them lit.
-        menuItems.model = [];
+    function menuClosed(window) {
+        if (window !== menu) {
+            return;
+        }
+        menu = null;
+        // Not inside its own signal: Qt finishes closing the popup (its pointer grab) first.
+        Qt.callLater(function() { window.destroy(); });
         if (menuAnswered) {
             return;
         }
@@ -386,64 +425,78 @@ Item {
         }
     }
 
-    function choose(index) {
-        menuChosen = index;
-        menu.close();
+    function closeMenu() {
+        if (menu) {
+            menu.close();
+        }
     }
 
-    Window {
-        id: menu
-        flags: Qt.Popup
-        color: palette.window
-        width: menuColumn.width + 2
-        height: menuColumn.height + 2
-        onVisibleChanged: {
-            if (!visible) {
-                root.menuClosed();
-            }
-        }
+    function choose(index) {
+        menuChosen = index;
+        closeMenu();
+    }
 
-        Rectangle {
-            anchors.fill: parent
-            color: 'transparent'
-            border.color: palette.mid
-        }
-        Column {
-            id: menuColumn
-            x: 1
-            y: 1
-            focus: true
-            Keys.onEscapePressed: menu.close()
-            Keys.onPressed: (event) => {
-                for (let i = 0; i < menuItems.count; ++i) {
-                    const text = String(menuItems.model[i]);
-                    const open = text.lastIndexOf('(');
-                    if (open >= 0 && event.text.length === 1 &&
-                            text.charAt(open + 1).toLowerCase() === event.text.toLowerCase()) {
-                        root.choose(i);
-                        event.accepted = true;
-                    }
+    Component {
+        id: menuWindow
+
+        Window {
+            id: popup
+            property var items: []
+            flags: Qt.Popup | Qt.X11BypassWindowManagerHint
+            color: root.opaque(palette.window, '#eff0f1')
+            width: menuColumn.width + 2
+            height: menuColumn.height + 2
+            onVisibleChanged: {
+                if (!visible) {
+                    root.menuClosed(popup);
                 }
             }
-            Repeater {
-                id: menuItems
-                delegate: Rectangle {
-                    width: Math.max(menuText.implicitWidth + 40, 160)
-                    height: menuText.implicitHeight + 12
-                    color: hover.containsMouse ? palette.highlight : 'transparent'
-                    Text {
-                        id: menuText
-                        x: 20
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: String(modelData)
-                        textFormat: Text.PlainText
-                        color: hover.containsMouse ? palette.highlightedText : palette.windowText
+
+            Rectangle {
+                anchors.fill: parent
+                color: 'transparent'
+                border.color: root.opaque(palette.mid, '#a0a4a8')
+            }
+            Column {
+                id: menuColumn
+                x: 1
+                y: 1
+                focus: true
+                Keys.onEscapePressed: popup.close()
+                Keys.onPressed: (event) => {
+                    for (let i = 0; i < popup.items.length; ++i) {
+                        const text = String(popup.items[i]);
+                        const open = text.lastIndexOf('(');
+                        if (open >= 0 && event.text.length === 1 &&
+                                text.charAt(open + 1).toLowerCase() === event.text.toLowerCase()) {
+                            root.choose(i);
+                            event.accepted = true;
+                        }
                     }
-                    MouseArea {
-                        id: hover
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: root.choose(index)
+                }
+                Repeater {
+                    model: popup.items
+                    delegate: Rectangle {
+                        width: Math.max(menuText.implicitWidth + 40, 160)
+                        height: menuText.implicitHeight + 12
+                        color: hover.containsMouse ? root.opaque(palette.highlight, '#3daee9')
+                                                   : 'transparent'
+                        Text {
+                            id: menuText
+                            x: 20
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: String(modelData)
+                            textFormat: Text.PlainText
+                            color: hover.containsMouse
+                                ? root.opaque(palette.highlightedText, '#ffffff')
+                                : root.opaque(palette.windowText, '#232629')
+                        }
+                        MouseArea {
+                            id: hover
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: root.choose(index)
+                        }
                     }
                 }
             }
@@ -460,10 +513,30 @@ Item {
     }
 
     function failed(method) {
-        if (method === 'ReadStrip' || method === 'Attach') {
-            // The program ended (or is not running yet): wait until a new one asks.
+        if (method === 'Attach') {
+            // No clock runs (it ended, or has not started): wait until a new one asks.
             programGone();
+        } else if (method === 'ReadStrip') {
+            readFailed();
         }
+    }
+
+    // A read the program did not answer: it may have ended, or it lives on and no longer
+    // counts this side as attached (a call that ran out of time, a peer it dropped). Attaching
+    // again tells which; an Attach that fails then means it ended.
+    function readFailed() {
+        reading = false;
+        attached = false;
+        if (!closing) {
+            reattach.restart();
+        }
+    }
+
+    // A short pause, so that a program that keeps failing reads is not asked in a tight loop.
+    Timer {
+        id: reattach
+        interval: 250
+        onTriggered: root.tryAttach()
     }
 
     function registerAttachShortcut() {
@@ -478,6 +551,8 @@ Item {
     }
 
     Component.onCompleted: {
+        // Detach too is made now: while the script is unloaded, nothing new can be made.
+        programCall('Detach');
         for (const method of ['Attach', 'ReadStrip']) {
             const c = programCall(method);
             c.finished.connect(function(returnValue) { root.replied(method, returnValue); });
