@@ -66,7 +66,7 @@ test-windows:
 	cmake --build --preset windows
 	ctest --preset windows -j2
 	cmake --preset debug
-	cmake --build --preset debug --target wine_e2e_tests
+	cmake --build --preset debug --target wine_e2e_tests wine_installer_tests
 	ctest --preset wine-e2e
 
 # Each libFuzzer program for a few seconds from its committed corpus.
