@@ -25,7 +25,8 @@ run: deps-run
 	cmake --build --preset debug --target hovra
 	@scripts/run-clock build/debug/hovra
 
-# build/windows/hovra.exe: the Win32 program, cross-built with mingw-w64.
+# build/windows/hovra.exe: the Win32 program, cross-built with mingw-w64; beside it its
+# per-user installer hovra-<version>-setup.exe (NSIS) and hovra-<version>-portable.zip.
 windows: deps-windows
 	cmake --preset windows
 	cmake --build --preset windows

@@ -113,6 +113,12 @@ SectionEnd
 Section "-un.Hovra"
     !insertmacro CloseRunningClock
     Delete "$INSTDIR\hovra.exe"
+    ; A clock that would not end keeps its file: say so, and leave everything else in place.
+    ${If} ${FileExists} "$INSTDIR\hovra.exe"
+        MessageBox MB_ICONEXCLAMATION|MB_OK "Hovra を終了できなかったため、削除できませんでした。Hovra を終了してから、もう一度削除してください。" /SD IDOK
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
     Delete "$INSTDIR\${INSTALLED_MARK}"
     Delete "$INSTDIR\uninstall.exe"
     Delete "$SMPROGRAMS\Hovra.lnk"
