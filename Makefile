@@ -25,7 +25,8 @@ run: deps-run
 	cmake --build --preset debug --target hovra
 	@scripts/run-clock build/debug/hovra
 
-# build/windows/hovra.exe: the Win32 program, cross-built with mingw-w64.
+# build/windows/hovra.exe: the Win32 program, cross-built with mingw-w64; beside it its
+# per-user installer hovra-<version>-setup.exe (NSIS) and hovra-<version>-portable.zip.
 windows: deps-windows
 	cmake --preset windows
 	cmake --build --preset windows
@@ -66,7 +67,7 @@ test-windows:
 	cmake --build --preset windows
 	ctest --preset windows -j2
 	cmake --preset debug
-	cmake --build --preset debug --target wine_e2e_tests
+	cmake --build --preset debug --target wine_e2e_tests wine_installer_tests
 	ctest --preset wine-e2e
 
 # Each libFuzzer program for a few seconds from its committed corpus.

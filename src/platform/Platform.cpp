@@ -1,10 +1,18 @@
 #include "platform/Platform.h"
 
+#include "core/settings/SettingsFile.h"
+
 Platform::~Platform() = default;
 
 bool Platform::drawPicture(WindowHandle, std::int32_t, std::int32_t, const RgbImage&,
                            const WindowRect&, bool) {
     return false;
+}
+
+SettingsPlace Platform::settingsPlace() {
+    SettingsPlace place;
+    place.folder = SettingsFile::settingsFolder(programFolder());
+    return place;
 }
 
 void Platform::shareToolkitDisplay(void*) {}

@@ -6,6 +6,7 @@
 #include "core/app/ZoneClock.h"
 #include "core/controls/RgbImage.h"
 #include "core/settings/FileSystemOps.h"
+#include "core/settings/SettingsPlace.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,11 @@ public:
 
     // The folder of the running program file.
     virtual std::filesystem::path programFolder() = 0;
+
+    // Where the settings are read and saved, the folder made ready (created, and given the
+    // settings it takes over). By default SettingsFile::settingsFolder's rule, with nothing to
+    // say.
+    virtual SettingsPlace settingsPlace();
 
     // The wall clock of another time zone (the tooltip's extra zones); a platform without zone
     // data knows none.

@@ -821,4 +821,25 @@ TEST(ClockControllerSettingsFile, IsFoundBesideAProgramFolderInAnyEncoding) {
     EXPECT_TRUE(host.problems.empty());
 }
 
+// A place the platform chose replaces the program's folder for the load and the dialog; its
+// notice is told with the first load alone.
+TEST(ClockControllerSettingsFile, ComesFromThePlaceGivenAndItsNoticeIsToldOnce) {
+    TempFolder temp;
+    fs::create_directories(temp / "user" / "INI");
+    writeBytes(temp / "user" / "INI" / "Hovra.INI", "[Display]\r\nWeek=0\r\n");
+    Log log;
+    RecordingHost host(log);
+    ScriptedServices services(log);
+    ClockController clock(host, services, temp / "program");
+    clock.useSettingsPlace({.folder = temp / "user" / "INI", .copyFrom = {}, .notice = u"moved"});
+    EXPECT_EQ(clock.settingsFile(), temp / "user" / "INI" / "Hovra.INI");
+    clock.LoadSettings();
+    EXPECT_FALSE(clock.settings().WeekDisp);
+    ASSERT_EQ(host.problems.size(), 1u);
+    EXPECT_EQ(host.problems[0], u"moved");
+    clock.LoadSettings();
+    EXPECT_EQ(host.problems.size(), 1u) << "the notice was told again";
+    EXPECT_FALSE(fs::exists(temp / "program")) << "the program's folder was touched";
+}
+
 } // namespace

@@ -24,36 +24,11 @@ const std::string ShiftJisSettings = "[Display]\r\nYYYY=0\r\nMMDD=1\r\nWeek=1\r\
                                      "RMV0002=\xB6\xC5\r\n\r\n"
                                      "[Other]\r\nKey=\x93\xFA\x96\x7B\r\n";
 
-const std::string SettingTitle = "Hovra設定";
 const std::string AboutTitle = "ﾊﾞｰｼﾞｮﾝ情報";
 
 class WineDialogsTest : public WineSession {
 protected:
     WineDialogsTest() { program.writeFile("INI/Hovra.INI", ShiftJisSettings); }
-
-    // Right-clicks the strip and chooses a menu item by its underlined letter.
-    void chooseFromMenu(const StripReading& strip, const std::string& letter) {
-        desktop.click(strip.field.x + strip.field.width / 2, strip.field.y + strip.field.height / 2,
-                      3);
-        ASSERT_TRUE(waitUntil(5s, [&] { return state().menus == 1; })) << "no menu opened";
-        keepScreenshot();
-        key(letter);
-    }
-
-    // Waits for a window of that title to show (or, with `shown` false, to be gone).
-    std::optional<WindowRect> waitForWindow(const std::string& title, bool shown = true) {
-        std::optional<WindowRect> client;
-        waitUntil(15s, [&] {
-            client = clientArea(title);
-            return client.has_value() == shown;
-        });
-        return client;
-    }
-
-    // A left click at a point of a window's client area.
-    void clickAt(const WindowRect& client, int x, int y) {
-        desktop.click(client.left + x, client.top + y, 1);
-    }
 
     std::string settingsBytes() {
         std::ifstream in(program.folder() / "INI" / "Hovra.INI", std::ios::binary);

@@ -348,9 +348,14 @@ bool WineSession::endSession() {
     return status == 0;
 }
 
-std::optional<int> WineSession::runInPrefix(std::vector<std::string> arguments) {
+std::optional<int> WineSession::runInPrefix(std::vector<std::string> arguments,
+                                            std::string* output) {
     auto process = runWine(std::move(arguments));
-    return process->waitForExit(ProbeAnswer);
+    const std::optional<int> status = process->waitForExit(ProbeAnswer);
+    if (output != nullptr) {
+        *output = process->output();
+    }
+    return status;
 }
 
 std::unique_ptr<ChildProcess> WineSession::startClock(std::vector<std::string> setEnv,
@@ -385,6 +390,26 @@ ScreenRect WineSession::formulaField(const ProbeWindow& window, std::u16string_v
     const std::int32_t height = window.captionY <= 24 * f ? rule : std::min(rule, (9 + 9) * f);
     const std::int32_t top = window.rect.top + window.frameY + (rule - height) / 2;
     return ScreenRect{left + f, top + f, width - 2 * f, height - 2 * f};
+}
+
+void WineSession::chooseFromMenu(const StripReading& strip, const std::string& letter) {
+    desktop.click(strip.field.x + strip.field.width / 2, strip.field.y + strip.field.height / 2, 3);
+    ASSERT_TRUE(waitUntil(5s, [&] { return state().menus == 1; })) << "no menu opened";
+    keepScreenshot();
+    key(letter);
+}
+
+std::optional<WindowRect> WineSession::waitForWindow(const std::string& title, bool shown) {
+    std::optional<WindowRect> client;
+    waitUntil(15s, [&] {
+        client = clientArea(title);
+        return client.has_value() == shown;
+    });
+    return client;
+}
+
+void WineSession::clickAt(const WindowRect& client, int x, int y) {
+    desktop.click(client.left + x, client.top + y, 1);
 }
 
 void WineSession::key(const std::string& name) {

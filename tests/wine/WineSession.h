@@ -103,8 +103,10 @@ protected:
     // A log-off as the system does it (wine_probe end-session): true when every window of the
     // clock's program agreed to end the session and then was told it ends.
     bool endSession();
-    // A program of the Wine prefix (taskkill, ...) with `arguments`; its exit status.
-    std::optional<int> runInPrefix(std::vector<std::string> arguments);
+    // A program of the Wine prefix (taskkill, reg, ...) with `arguments`; its exit status, and
+    // what it printed in `output` when given.
+    std::optional<int> runInPrefix(std::vector<std::string> arguments,
+                                   std::string* output = nullptr);
 
     // hovra.exe from the program folder under Wine, with `setEnv` among its variables, started
     // in `workingFolder` (empty: the program folder); its output kept beside it.
@@ -136,6 +138,13 @@ protected:
     // pixels left of the window's right edge.
     ScreenRect formulaField(const ProbeWindow& window, std::u16string_view caption) const;
 
+    // Right-clicks the strip and chooses a menu item by its underlined letter.
+    void chooseFromMenu(const StripReading& strip, const std::string& letter);
+    // Waits for a window of that title to show (or, with `shown` false, to be gone).
+    std::optional<WindowRect> waitForWindow(const std::string& title, bool shown = true);
+    // A left click at a point of a window's client area.
+    void clickAt(const WindowRect& client, int x, int y);
+
     // Keeps the screen as it is now under build/, named after the test and its step.
     void keepScreenshot();
     // Keeps the part `rect` of the screen as build/.../screenshots/`name`.png.
@@ -150,10 +159,13 @@ protected:
     ScreenReader screen;
     std::filesystem::path prefix;
 
-private:
+    // A Windows program (its path, then its arguments) started under Wine in this session's
+    // prefix and desktop, in `workingFolder` (empty: the program folder).
     std::unique_ptr<ChildProcess> runWine(std::vector<std::string> arguments,
                                           std::vector<std::string> setEnv = {},
                                           const std::filesystem::path& workingFolder = {});
+
+private:
     // A one-shot wine_probe command: its exit status and what it printed.
     std::optional<int> probe(std::vector<std::string> arguments, std::string* output = nullptr);
 
@@ -162,6 +174,9 @@ private:
     int FStarts = 0;
     int FScreenshots = 0;
 };
+
+// The settings dialog's title.
+inline const std::string SettingTitle = "Hovra設定";
 
 // The display scales the tests run at: the costly checks at 100 % and 200 %, the cheap ones
 // at 125 % and 150 % too.

@@ -60,7 +60,14 @@ ClockController::ClockController(ClockWindowHost& host, ClockServices& services,
 }
 
 fs::path ClockController::settingsFile() const {
+    if (!FSettingsFolder.empty())
+        return FSettingsFolder / TextCodec::toPath(SettingsFile::FileName);
     return SettingsFile::settingsFilePath(FProgramFolder);
+}
+
+void ClockController::useSettingsPlace(SettingsPlace place) {
+    FSettingsFolder = std::move(place.folder);
+    FSettingsNotice = std::move(place.notice);
 }
 
 void ClockController::start() {
@@ -72,6 +79,8 @@ void ClockController::start() {
 void ClockController::LoadSettings() {
     LoadedSettings loaded = FReadSettings();
     std::vector<std::u16string> problems;
+    if (!FSettingsNotice.empty())
+        problems.push_back(std::exchange(FSettingsNotice, {}));
     if (!loaded.error.empty())
         problems.push_back(std::move(loaded.error));
     FSettings = std::move(loaded.settings);

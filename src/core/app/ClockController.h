@@ -6,6 +6,7 @@
 #include "core/app/TickSnapshot.h"
 #include "core/settings/ClockSettings.h"
 #include "core/settings/SettingsFile.h"
+#include "core/settings/SettingsPlace.h"
 
 #include <chrono>
 #include <cstdint>
@@ -50,6 +51,9 @@ public:
     // The settings file of the program: INI/Hovra.INI beside it, or the user's fallback
     // folder. The one place that finds it, for loading and for the settings dialog.
     std::filesystem::path settingsFile() const;
+    // From now on the settings live in `place.folder`, not where the program's folder puts
+    // them; its notice is shown with the next load's problems. Given before start().
+    void useSettingsPlace(SettingsPlace place);
 
     const ClockSettings& settings() const { return FSettings; }
     // The shift in pixels, read from ZureText when the settings loaded.
@@ -127,6 +131,9 @@ private:
     ClockWindowHost& FHost;
     ClockServices& FServices;
     std::filesystem::path FProgramFolder;
+    // Empty while the program's folder decides (SettingsFile::settingsFolder).
+    std::filesystem::path FSettingsFolder;
+    std::u16string FSettingsNotice;
     SettingsReader FReadSettings;
     Clock FClock;
     SteadyClock FSteadyClock;

@@ -30,7 +30,8 @@ bool isInstalledProgramFolder(const std::filesystem::path& programFolder);
 // INI beside the program when it is there, else created there unless the program is
 // installed. When it can be neither found nor created, or the program is installed:
 // $XDG_CONFIG_HOME/hovra/INI (default ~/.config/hovra/INI), created when missing. On Windows
-// always INI beside the program, which is never taken for installed.
+// always INI beside the program, which is never taken for installed: the Windows program
+// chooses with chooseSettingsPlace (SettingsPlace.h) instead.
 std::filesystem::path settingsFolder(const std::filesystem::path& programFolder);
 
 // Hovra.INI in settingsFolder(programFolder).

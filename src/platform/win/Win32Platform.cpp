@@ -1,6 +1,7 @@
 #include "platform/win/Win32Platform.h"
 
 #include "platform/win/SystemTime.h"
+#include "platform/win/Win32SettingsPlace.h"
 #include "platform/win/Win32WindowReader.h"
 
 #include <string>
@@ -131,6 +132,12 @@ std::filesystem::path Win32Platform::programFolder() {
         }
         buffer.resize(buffer.size() * 2);
     }
+}
+
+SettingsPlace Win32Platform::settingsPlace() {
+    SettingsPlace place = chooseSettingsPlace(probeSettingsPlace(programFolder()));
+    prepareSettingsPlace(place);
+    return place;
 }
 
 std::unique_ptr<Platform> createPlatform() {

@@ -28,6 +28,9 @@ public:
     // A named mutex held until this object goes; false when it exists already.
     bool acquireSingleInstance(std::u16string_view name) override;
     std::filesystem::path programFolder() override;
+    // INI beside the program where it can be written and the copy is not installed, else
+    // %APPDATA%\Hovra\INI (chooseSettingsPlace), made ready.
+    SettingsPlace settingsPlace() override;
     // The program is aware of each monitor's DPI, so its rectangles are device pixels and
     // nothing is scaled for it: no hints.
     ScreenScaleHints screenScaleHints() override { return {}; }

@@ -69,6 +69,7 @@ TfmHovra::TfmHovra(Platform& platform, SettingsReader readSettings, Clock clock)
     CreateDetails();
     // Between ticks the strip follows what the platform reports of the foreground window.
     FPlatform.watchWindowChanges([this] { FController.windowChanged(); });
+    FController.useSettingsPlace(FPlatform.settingsPlace());
     FController.start();
 }
 
