@@ -177,6 +177,18 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{"KWin's frame with side borders", kwinBorderedWindow(), 1,
                 510 - 4 - 6 - 3 * 21 - 12, 100, 137}));
 
+// KWin 6.3 counts Breeze's one-pixel outline into the frame (measured on Debian 13: a 502-pixel
+// frame round a 500-pixel window, the bar 36 high, Breeze's first button from 673, as its hover
+// circle shows it): the strip stands exactly 2 pixels left of it, as on 5.27 without it.
+TEST(ShellWindow, KWinsOutlineHoldsTheButtonsInButTakesNothingFromTheBar) {
+    ShellWindowReport report = kwinFramedWindow();
+    report.frame = {261, 215, 763, 552};
+    report.client = {262, 251, 762, 551};
+    const TickOutcome outcome = tickOver(report);
+    ASSERT_EQ(outcome.verdict, Verdict::Place);
+    EXPECT_EQ(outcome.left + outcome.width, 673 - 2);
+}
+
 TEST(ShellWindow, ButtonsTheCompositorReportsAreTakenAsTheyAre) {
     ShellWindowReport report = framedWindow();
     report.titleBarHeight = 30;

@@ -78,16 +78,19 @@ std::int32_t headerBarButtons(const ShellWindowReport& report, ClientToolkit too
 // A compositor's frame: the reported bar and buttons where it knows them; else the bar above
 // the client area and the frame manager's row of CaptionButtons with its layout: GNOME's for
 // mutter (which draws its frames with the theme metacity uses), kwinrc's for KWin. KWin's
-// frame may have side borders, which count as FrameY, as on X11.
+// frame may have side borders, which count as FrameY, as on X11 (an outline does not).
 void compositorFrame(const ShellWindowReport& report, const WindowRect& client,
                      WindowFacts& facts) {
     const std::int32_t stage = clampScale(report.stageScale);
     const bool kwin = report.frameManager == WindowManagerKind::KWin;
     const std::int32_t border =
         kwin ? std::max(clamp32(std::int64_t{facts.windowRect.right} - client.right), 0) : 0;
+    // KWin 6.3 counts Breeze's one-pixel outline into the frame: it holds the buttons a pixel
+    // further in, but takes nothing from the bar's height, as a border's top share would.
+    const std::int32_t topShare = border <= std::max(report.scale, 1) ? 0 : border;
     const std::int32_t bar =
         report.titleBarHeight ? clamp32(std::int64_t{*report.titleBarHeight} * stage)
-                              : clamp32(std::int64_t{client.top} - facts.windowRect.top - border);
+                              : clamp32(std::int64_t{client.top} - facts.windowRect.top - topShare);
     facts.captionY = std::max(bar, 0);
     if (report.captionButtons) {
         facts.captionButtons = toDevicePixels(*report.captionButtons, stage);
