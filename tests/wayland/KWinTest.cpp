@@ -417,8 +417,8 @@ protected:
         // A click the pointer lost is given again.
         for (int attempt = 0; attempt < 3 && rows.size() != 3; ++attempt) {
             if (attempt > 0) {
-                std::printf("[ menu ] not open after a right click at %d,%d: clicked again\n", x,
-                            y);
+                noteRetry("KWin: no menu after a right click at " + std::to_string(x) + "," +
+                          std::to_string(y) + ": clicked again");
                 session->screenshot("kwin-menu-missed-" + std::to_string(attempt));
             }
             session->click(x, y, 3);
@@ -660,8 +660,16 @@ TEST_F(KWinTest, ADoubleClickEndsTheProgram) {
     activate(window);
     const std::optional<StripReading> reading = stripIn(window);
     ASSERT_TRUE(reading);
-    session->click(reading->field.x + 10, reading->field.y + 5, 1, 2);
-    const std::optional<int> status = clock->waitForExit(10s);
+    // A double click the pointer lost (KWin 6.7 now and then delivers neither press to the
+    // strip) is given again, in the open.
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 3 && !status; ++attempt) {
+        if (attempt > 0) {
+            noteRetry("KWin: the clock still ran after a double click: clicked again");
+        }
+        session->click(reading->field.x + 10, reading->field.y + 5, 1, 2);
+        status = clock->waitForExit(10s);
+    }
     ASSERT_TRUE(status) << "still running";
     EXPECT_EQ(*status, 0);
 }

@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <cstdio>
+#include <fstream>
 
 std::vector<std::u16string> captionsAround(std::time_t now) {
     std::vector<std::u16string> captions;
@@ -56,4 +57,10 @@ void printFailureLogs(const std::string& whose, const std::string& log, const Ch
     if (clock != nullptr) {
         std::printf("--- the clock's output ---\n%s\n", clock->output().c_str());
     }
+}
+
+void noteRetry(const std::string& what) {
+    std::printf("[ retry ] %s\n", what.c_str());
+    std::ofstream log(HOVRA_RETRY_LOG, std::ios::app);
+    log << "wayland test: " << what << "\n";
 }

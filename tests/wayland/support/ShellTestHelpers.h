@@ -42,3 +42,7 @@ ReportedButton reportedCloseButton(const std::string& windowOutput);
 // After a failed check: the last lines of the compositor's log (`whose`: "the shell's") and
 // the clock's output, when a clock runs.
 void printFailureLogs(const std::string& whose, const std::string& log, const ChildProcess* clock);
+
+// A step given again because the compositor lost it (a click the pointer did not deliver):
+// said on stdout and written to build/retries.log, which CI prints at its end.
+void noteRetry(const std::string& what);
