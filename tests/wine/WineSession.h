@@ -36,6 +36,17 @@ protected:
         std::int32_t captionY = 0;
         std::int32_t buttonX = 0;
         std::int32_t dpi = 0;
+        // The first column of the leftmost caption button, as the window answers hit tests.
+        std::int32_t buttonsLeft = 0;
+        // A drawn title band (openDrawnWindow), in screen pixels: its buttons, the drag area
+        // before them and the rows of that area.
+        struct Bar {
+            std::int32_t buttonsLeft = 0;
+            std::int32_t dragLeft = 0;
+            std::int32_t bandTop = 0;
+            std::int32_t bandBottom = 0;
+        };
+        std::optional<Bar> bar;
     };
 
     // What wine_probe state reports of the desktop.
@@ -61,6 +72,12 @@ protected:
 
     // A captioned window titled `title` (UTF-8) in front; fails the test when none shows up.
     ProbeWindow openWindow(const std::string& title, int x, int y, int width, int height);
+    // The same, maximised.
+    ProbeWindow openMaximisedWindow(const std::string& title);
+    // A window that draws its own title band (wine_probe drawn: chromium, terminal, client,
+    // unaware) in front.
+    ProbeWindow openDrawnWindow(const std::string& kind, const std::string& title, int x, int y,
+                                int width, int height);
     // Brings a window to the front by its title, or by its window class.
     bool activate(const std::string& title);
     bool activateClass(const std::string& windowClass);
@@ -128,13 +145,17 @@ protected:
     // The caption the clock shows at `when` with `parts` on mains without a battery, which is
     // what Wine reports.
     static std::u16string captionAt(const ShownParts& parts, std::time_t when);
-    // The black field inside the strip's bevel (as wide as the glyphs' factor f), where the
-    // formula puts the strip over `window` for `caption` (read from the screen, so every unit
-    // is a glyph): W = (6 x glyphs + 8) x f wide; CaptionY - 1 high on a bar up to 24 x f, else
-    // as high as the glyphs and their 9 black rows (times f) and centred in the bar less its last
-    // row; at the window's top plus FrameY, its right edge FrameY, four buttons of ButtonX and 2
-    // pixels left of the window's right edge.
+    // The black field inside the strip's bevel (as wide as the glyphs' factor f) for `caption`
+    // (read from the screen, so every unit is a glyph): W = (6 x glyphs + 8) x f wide; CaptionY
+    // - 1 high on a bar up to 24 x f, else as high as the glyphs and their 9 black rows (times f)
+    // and centred in the bar less its last row. formulaField: at the window's top plus FrameY, its
+    // right edge FrameY, four buttons of ButtonX and 2 pixels left of the window's right edge.
+    // besideButtonsField: the same rows, 2 pixels left of the leftmost button the window
+    // answers. dragAreaField: 2 pixels left of a drawn bar's buttons, no higher than its drag
+    // area's rows and centred on them.
     ScreenRect formulaField(const ProbeWindow& window, std::u16string_view caption) const;
+    ScreenRect besideButtonsField(const ProbeWindow& window, std::u16string_view caption) const;
+    ScreenRect dragAreaField(const ProbeWindow& window, std::u16string_view caption) const;
 
     // Keeps the screen as it is now under build/, named after the test and its step.
     void keepScreenshot();
@@ -151,6 +172,11 @@ protected:
     std::filesystem::path prefix;
 
 private:
+    ProbeWindow readProbeWindow(std::vector<std::string> arguments, const std::string& title);
+    // The strip's field with its right edge at `right`, its rows as the caption rule gives
+    // them and centred on rows `bandTop` to `bandBottom`.
+    ScreenRect fieldAt(const ProbeWindow& window, std::int32_t right, std::int32_t bandTop,
+                       std::int32_t bandBottom, std::u16string_view caption) const;
     std::unique_ptr<ChildProcess> runWine(std::vector<std::string> arguments,
                                           std::vector<std::string> setEnv = {},
                                           const std::filesystem::path& workingFolder = {});

@@ -23,7 +23,9 @@ const PerMonitorCalls& calls() {
         const HMODULE user32 = GetModuleHandleW(L"user32.dll");
         lookUp(user32, "GetSystemMetricsForDpi", c.metricsForDpi);
         lookUp(user32, "AdjustWindowRectExForDpi", c.adjustForDpi);
-        lookUp(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor", c.dpiForMonitor);
+        // From System32 only: never a library of that name beside the program.
+        lookUp(LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32),
+               "GetDpiForMonitor", c.dpiForMonitor);
         return c;
     }();
     return found;
