@@ -90,6 +90,16 @@ std::unique_ptr<ChildProcess> WineSession::runWine(std::vector<std::string> argu
     return std::make_unique<ChildProcess>(spec);
 }
 
+std::optional<int> WineSession::runProbeBesideProgram(std::vector<std::string> arguments,
+                                                      std::vector<std::string> setEnv) {
+    const std::filesystem::path copy = program.folder() / "wine_probe.exe";
+    std::filesystem::copy_file(windowsBuild() / "tests" / "wine" / "wine_probe.exe", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    arguments.insert(arguments.begin(), copy.string());
+    auto process = runWine(std::move(arguments), std::move(setEnv));
+    return process->waitForExit(ProbeAnswer);
+}
+
 std::optional<int> WineSession::probe(std::vector<std::string> arguments, std::string* output) {
     arguments.insert(arguments.begin(),
                      (windowsBuild() / "tests" / "wine" / "wine_probe.exe").string());

@@ -120,6 +120,10 @@ protected:
     // A log-off as the system does it (wine_probe end-session): true when every window of the
     // clock's program agreed to end the session and then was told it ends.
     bool endSession();
+    // wine_probe copied into the program's folder, run from there with `arguments` and
+    // `setEnv`; its exit status.
+    std::optional<int> runProbeBesideProgram(std::vector<std::string> arguments,
+                                             std::vector<std::string> setEnv);
     // A program of the Wine prefix (taskkill, ...) with `arguments`; its exit status.
     std::optional<int> runInPrefix(std::vector<std::string> arguments);
 

@@ -22,6 +22,8 @@
 //                                              area 300 wide). Prints
 //                                              "window ...", "metrics ..." and "bar BUTTONSLEFT
 //                                              DRAGLEFT BANDTOP BANDBOTTOM" in screen pixels.
+//   wine_probe load NAME                       LoadLibraryW(NAME), searched as a plain program
+//                                              searches: exit status 0 when it loaded
 //   wine_probe activate TITLE                  brings the window of that title to the front
 //   wine_probe activate-class CLASS            the same, by window class
 //   wine_probe state                           prints "foreground HWND TITLE", "menus N"
@@ -672,6 +674,9 @@ int wmain(int argc, wchar_t** argv) {
         return runWindow(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]),
                          SW_SHOW);
     }
+    if (command == L"load" && argc == 3) {
+        return LoadLibraryW(argv[2]) != nullptr ? 0 : 1;
+    }
     if (command == L"maximised" && argc == 3) {
         return runWindow(argv[2], 100, 100, 400, 300, SW_SHOWMAXIMIZED);
     }
@@ -717,7 +722,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"end-session" && argc == 2) {
         return endSession();
     }
-    std::fputs("usage: wine_probe window TITLE X Y W H | maximised TITLE | drawn KIND TITLE X Y W "
+    std::fputs("usage: wine_probe window TITLE X Y W H | maximised TITLE | load NAME | drawn KIND "
+               "TITLE X Y W "
                "H | activate TITLE | activate-class CLASS | "
                "move TITLE X Y W H | state | client TITLE | tooltip | accessible CLASS | "
                "title-of-class CLASS | noise SECONDS RATE | reports | end-session\n",
