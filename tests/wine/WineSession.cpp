@@ -307,6 +307,17 @@ WineSession::accessibleObject(const std::string& windowClass) {
     return std::pair<long, std::string>{std::stol(line->substr(0, blank)), line->substr(blank + 1)};
 }
 
+std::optional<std::string> WineSession::accessibleAt(int x, int y, bool runDefaultAction) {
+    std::vector<std::string> arguments = {"point", std::to_string(x), std::to_string(y)};
+    if (runDefaultAction) {
+        arguments.emplace_back("do");
+    }
+    std::string output;
+    const std::optional<int> status = probe(arguments, &output);
+    FLastProbeOutput = output;
+    return status == 0 ? lineAfter(output, "point") : std::nullopt;
+}
+
 std::vector<WineSession::AccessibleControl>
 WineSession::accessibleControls(const std::string& title) {
     std::string output;

@@ -97,6 +97,10 @@ protected:
     // What a screen reader gets of the client area of the window of class `windowClass`: its
     // MSAA role and its name (UTF-8); nothing when it gets no object.
     std::optional<std::pair<long, std::string>> accessibleObject(const std::string& windowClass);
+    // What a screen reader finds by pointer at (x, y): "ROLE STATE(hex)", name and default
+    // action, tab-separated; with `runDefaultAction`, the action is run too. Nothing when it
+    // finds no object.
+    std::optional<std::string> accessibleAt(int x, int y, bool runDefaultAction);
     // What a screen reader gets of each child window of the shown window titled `title`: the
     // MSAA role, state, name and value (UTF-8; nothing for no value). Empty when there is no
     // such window.

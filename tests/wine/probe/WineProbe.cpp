@@ -22,6 +22,10 @@
 //                                              area 300 wide). Prints
 //                                              "window ...", "metrics ..." and "bar BUTTONSLEFT
 //                                              DRAGLEFT BANDTOP BANDBOTTOM" in screen pixels.
+//   wine_probe point X Y [do]                  what a screen reader finds by pointer at (X, Y)
+//                                              (AccessibleObjectFromPoint): prints "point ROLE
+//                                              STATE(hex)", then NAME and DEFAULTACTION after
+//                                              tabs; with "do", runs its default action
 //   wine_probe load NAME                       LoadLibraryW(NAME), searched as a plain program
 //                                              searches: exit status 0 when it loaded
 //   wine_probe activate TITLE                  brings the window of that title to the front
@@ -406,6 +410,36 @@ int reportClient(const std::wstring& title) {
     return 0;
 }
 
+std::string textOrDash(HRESULT got, BSTR text);
+
+int reportAtPoint(int x, int y, bool doDefault) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return 1;
+    }
+    IAccessible* object = nullptr;
+    VARIANT child{};
+    int status = 1;
+    if (SUCCEEDED(AccessibleObjectFromPoint(POINT{x, y}, &object, &child)) && object != nullptr) {
+        VARIANT role{};
+        VARIANT state{};
+        BSTR name = nullptr;
+        BSTR action = nullptr;
+        if (SUCCEEDED(object->get_accRole(child, &role)) && role.vt == VT_I4 &&
+            SUCCEEDED(object->get_accState(child, &state)) && state.vt == VT_I4) {
+            const HRESULT named = object->get_accName(child, &name);
+            const HRESULT described = object->get_accDefaultAction(child, &action);
+            char numbers[48];
+            std::snprintf(numbers, sizeof numbers, "point %ld %lx\t", role.lVal,
+                          static_cast<unsigned long>(state.lVal));
+            say(numbers + textOrDash(named, name) + "\t" + textOrDash(described, action));
+            status = !doDefault || SUCCEEDED(object->accDoDefaultAction(child)) ? 0 : 1;
+        }
+        object->Release();
+    }
+    CoUninitialize();
+    return status;
+}
+
 int reportTitleOfClass(const std::wstring& windowClass) {
     const HWND window = FindWindowW(windowClass.c_str(), nullptr);
     if (window == nullptr) {
@@ -674,6 +708,9 @@ int wmain(int argc, wchar_t** argv) {
         return runWindow(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]),
                          SW_SHOW);
     }
+    if (command == L"point" && (argc == 4 || (argc == 5 && std::wstring(argv[4]) == L"do"))) {
+        return reportAtPoint(_wtoi(argv[2]), _wtoi(argv[3]), argc == 5);
+    }
     if (command == L"load" && argc == 3) {
         return LoadLibraryW(argv[2]) != nullptr ? 0 : 1;
     }
@@ -722,7 +759,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"end-session" && argc == 2) {
         return endSession();
     }
-    std::fputs("usage: wine_probe window TITLE X Y W H | maximised TITLE | load NAME | drawn KIND "
+    std::fputs("usage: wine_probe window TITLE X Y W H | maximised TITLE | point X Y [do] | load "
+               "NAME | drawn KIND "
                "TITLE X Y W "
                "H | activate TITLE | activate-class CLASS | "
                "move TITLE X Y W H | state | client TITLE | tooltip | accessible CLASS | "
