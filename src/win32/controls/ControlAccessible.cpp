@@ -1,5 +1,7 @@
 #include "win32/controls/ControlAccessible.h"
 
+#include "win32/controls/SystemModule.h"
+
 #include <commctrl.h>
 #include <oleacc.h>
 
@@ -20,19 +22,12 @@ struct OleaccCalls {
     decltype(&::LresultFromObject) resultFromObject = nullptr;
 };
 
-template <typename Function> void lookUp(HMODULE module, const char* name, Function& function) {
-    if (module != nullptr) {
-        function =
-            reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    }
-}
-
 const OleaccCalls& oleacc() {
     static const OleaccCalls found = [] {
         OleaccCalls calls;
-        const HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        lookUp(module, "CreateStdAccessibleObject", calls.createStandard);
-        lookUp(module, "LresultFromObject", calls.resultFromObject);
+        const HMODULE module = SystemModule::load(L"oleacc.dll");
+        SystemModule::lookUp(module, "CreateStdAccessibleObject", calls.createStandard);
+        SystemModule::lookUp(module, "LresultFromObject", calls.resultFromObject);
         return calls;
     }();
     return found;
