@@ -309,6 +309,62 @@ INSTANTIATE_TEST_SUITE_P(
                      false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The window's own hit tests, over the same 800 x 600 window: they come before every report.
+struct HitCase {
+    const char* name;
+    CaptionHits hits;
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t height;
+    bool visible;
+};
+
+class TickHits : public TickTest, public testing::WithParamInterface<HitCase> {};
+
+TEST_P(TickHits, StandsOverTheDragAreaBesideTheLeftmostButtonOrHides) {
+    snapshot.captionButtons = Win10Buttons;
+    snapshot.visibleFrame = Win10Frame;
+    snapshot.captionHits = GetParam().hits;
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.left, GetParam().left);
+    EXPECT_EQ(outcome.top, GetParam().top);
+    EXPECT_EQ(outcome.height, GetParam().height);
+    EXPECT_EQ(outcome.labelTop, GetParam().height / 2 - 4 - 1);
+    EXPECT_EQ(outcome.visible, GetParam().visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hits, TickHits,
+    testing::Values(
+        // Three 46-pixel buttons drawn by the program, a drag area 34 high: the rule's 18 rows,
+        // centred on the band.
+        HitCase{"ChromiumLike", {755, 555, 54, 88}, 755 - 2 - 122, 54 + 8, 18, true},
+        // A band lower than the rule: the band's height.
+        HitCase{"LowBand", {755, 555, 54, 64}, 631, 54, 10, true},
+        // The drag area holds exactly the strip and the 2 pixels, or one pixel less.
+        HitCase{"DragAreaExactlyEnough", {755, 755 - 2 - 122, 54, 88}, 631, 62, 18, true},
+        HitCase{"DragAreaTooNarrow", {755, 755 - 2 - 121, 54, 88}, 631, 62, 18, false},
+        HitCase{"TerminalLike", {755, 751, 54, 88}, 631, 62, 18, false},
+        // The visible frame's left edge still bounds the room.
+        HitCase{"DragAreaPastTheFrame", {300, 0, 54, 88}, 176, 62, 18, true},
+        HitCase{"FramePastTheDragArea", {230, 0, 54, 88}, 106, 62, 18, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A maximised window's rectangle reaches past its monitor by the resize borders; the strip
+// stays inside the monitor's work area.
+TEST_F(TickTest, StaysInsideTheWorkArea) {
+    snapshot.windowRect = {-8, -8, 1928, 1040};
+    snapshot.frameY = 4; // the formula alone would put it 4 pixels above the monitor
+    snapshot.workArea = WindowRect{0, 0, 1920, 1032};
+    const TickOutcome outcome = tick();
+    EXPECT_EQ(outcome.top, 0);
+    EXPECT_EQ(outcome.left, 1928 - 4 - 72 - 2 - 122);
+    snapshot.workArea = WindowRect{0, 0, 1800, 1032};
+    EXPECT_EQ(tick().left, 1800 - 122);
+    snapshot.workArea = WindowRect{1750, 0, 3000, 1032};
+    EXPECT_FALSE(tick().visible);
+}
+
 TEST_F(TickTest, ShiftMovesTheStripBesideReportedButtonsToo) {
     snapshot.captionButtons = Win10Buttons;
     snapshot.visibleFrame = Win10Frame;

@@ -192,10 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The window manager's bounds are physical and relative to the window: from the visible frame's
-// corner, or, where they do not fit so, from the window rectangle's.
+// The window manager's bounds are relative to the window, in the window's own pixels: from the
+// visible frame's corner, or, where they do not fit so, from the window rectangle's; taken only
+// where they end at the visible frame's right edge.
 struct DwmCase {
     const char* name;
+    DpiAwareness awareness;
+    std::int32_t windowDpi;
     WindowRect windowRect;
     std::optional<WindowRect> frame;
     WindowRect relative;
@@ -204,42 +207,88 @@ struct DwmCase {
 
 class DwmBounds : public testing::TestWithParam<DwmCase> {};
 
-TEST_P(DwmBounds, ArePlacedInTheVisibleFrameElseInTheWindow) {
+TEST_P(DwmBounds, AreScaledAndAnchoredToTheVisibleFramesRightEdge) {
     const DwmCase& c = GetParam();
-    EXPECT_EQ(TitleBarButtons::fromDwm(c.relative, c.windowRect, c.frame), c.expected);
+    EXPECT_EQ(
+        TitleBarButtons::fromDwm(c.relative, c.awareness, c.windowDpi, 144, c.windowRect, c.frame),
+        c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, DwmBounds,
-                         testing::Values(DwmCase{"FromTheFrame",
-                                                 {300, 200, 1500, 1000},
-                                                 WindowRect{311, 200, 1489, 989},
-                                                 {971, 1, 1178, 46},
-                                                 WindowRect{1282, 201, 1489, 246}},
-                                         DwmCase{"FromTheWindow",
-                                                 {300, 200, 1500, 1000},
-                                                 WindowRect{311, 200, 1489, 989},
-                                                 {982, 1, 1189, 46},
-                                                 WindowRect{1282, 201, 1489, 246}},
-                                         DwmCase{"NoFrame",
-                                                 {300, 200, 1500, 1000},
-                                                 std::nullopt,
-                                                 {982, 1, 1189, 46},
-                                                 WindowRect{1282, 201, 1489, 246}},
-                                         DwmCase{"Maximised",
-                                                 {-16, -16, 3856, 2096},
-                                                 WindowRect{0, 0, 3840, 2080},
-                                                 {3564, 0, 3840, 58},
-                                                 WindowRect{3564, 0, 3840, 58}},
-                                         DwmCase{"FitsNeither",
-                                                 {300, 200, 1500, 1000},
-                                                 WindowRect{311, 200, 1489, 989},
-                                                 {-5, 0, 10, 10},
-                                                 std::nullopt},
-                                         DwmCase{"Empty",
-                                                 {300, 200, 1500, 1000},
-                                                 WindowRect{311, 200, 1489, 989},
-                                                 {0, 0, 0, 0},
-                                                 std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+constexpr WindowRect Window150{300, 200, 1500, 1000};
+constexpr WindowRect Frame150{311, 200, 1489, 989};
+constexpr auto PerMonitor = DpiAwareness::PerMonitor;
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, DwmBounds,
+    testing::Values(
+        DwmCase{"FromTheFrame",
+                PerMonitor,
+                144,
+                Window150,
+                Frame150,
+                {971, 1, 1178, 46},
+                WindowRect{1282, 201, 1489, 246}},
+        DwmCase{"FromTheWindow",
+                PerMonitor,
+                144,
+                Window150,
+                Frame150,
+                {982, 1, 1189, 46},
+                WindowRect{1282, 201, 1489, 246}},
+        DwmCase{"WithinTheBorder",
+                PerMonitor,
+                144,
+                Window150,
+                Frame150,
+                {969, 1, 1176, 46},
+                WindowRect{1280, 201, 1487, 246}},
+        DwmCase{"Maximised",
+                PerMonitor,
+                144,
+                {-16, -16, 3856, 2096},
+                WindowRect{0, 0, 3840, 2080},
+                {3564, 0, 3840, 58},
+                WindowRect{3564, 0, 3840, 58}},
+        // An unaware window's bounds count 96-dpi pixels: 138 x 30 are 207 x 45 at 150 %.
+        DwmCase{"Unaware",
+                DpiAwareness::Unaware,
+                96,
+                Window150,
+                Frame150,
+                {647, 1, 785, 31},
+                WindowRect{1282, 202, 1489, 247}},
+        DwmCase{"SystemAwareAt100",
+                DpiAwareness::SystemAware,
+                96,
+                Window150,
+                Frame150,
+                {647, 1, 785, 31},
+                WindowRect{1282, 202, 1489, 247}},
+        // Bounds that end short of the right edge (where a program's own buttons are not), with
+        // no visible frame to check them against, or that fit nowhere: nothing.
+        DwmCase{
+            "NotAnchored", PerMonitor, 144, Window150, Frame150, {900, 1, 1107, 46}, std::nullopt},
+        DwmCase{"UnscaledUnaware",
+                DpiAwareness::Unaware,
+                96,
+                Window150,
+                Frame150,
+                {1040, 1, 1178, 31},
+                std::nullopt},
+        DwmCase{
+            "NoFrame", PerMonitor, 144, Window150, std::nullopt, {982, 1, 1189, 46}, std::nullopt},
+        DwmCase{"FitsNeither", PerMonitor, 144, Window150, Frame150, {-5, 0, 10, 10}, std::nullopt},
+        DwmCase{"Empty", PerMonitor, 144, Window150, Frame150, {0, 0, 0, 0}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowCoordinates, AreThePhysicalPixelsScaledBackFromTheMonitorsCorner) {
+    const MonitorScale second{{3840, 0, 5760, 1080}, 192};
+    const WindowRect physical{4000, 100, 4400, 160};
+    const WindowRect logical =
+        TitleBarButtons::toWindowCoordinates(physical, DpiAwareness::Unaware, 96, second);
+    EXPECT_EQ(logical, (WindowRect{3920, 50, 4120, 80}));
+    EXPECT_EQ(TitleBarButtons::toPhysical(logical, DpiAwareness::Unaware, 96, second), physical);
+    EXPECT_EQ(TitleBarButtons::toWindowCoordinates(physical, PerMonitor, 96, second), physical);
+}
 
 } // namespace

@@ -192,6 +192,33 @@ TEST_P(WineClockTest, RightClickOpensTheMenuAndADoubleClickEndsWithStatusZero) {
     EXPECT_TRUE(staysHidden());
 }
 
+// Libraries the program loads itself come from System32 only: a DLL of the same name dropped
+// beside hovra.exe is never loaded, though Wine is told to prefer such a DLL to its own and a
+// plain program started from that folder does load it. (shcore, which Windows always maps from
+// System32, is left out: Wine's own shlwapi pulls it in before the program's first line.)
+TEST_P(WineClockOnceTest, LoadsItsLibrariesFromSystem32NeverFromBesideTheProgram) {
+    const std::vector<std::string> names = {"dwmapi.dll", "oleacc.dll"};
+    for (const std::string& name : names) {
+        std::filesystem::copy_file(windowsBuild() / "tests" / "wine" / "planted.dll",
+                                   program.folder() / name);
+    }
+    const std::vector<std::string> preferBeside = {"WINEDLLOVERRIDES=dwmapi,oleacc=n,b"};
+    const ProbeWindow editor = openWindow("Planted - Wine e2e", 120, 90, 640, 360);
+    auto clock = startClock(preferBeside);
+    ASSERT_TRUE(stripOver(editor, 60s)) << clock->output();
+    // A screen reader's question makes the program load oleacc.
+    EXPECT_TRUE(accessibleObject("TfmHovra")) << lastProbeOutput();
+    for (const std::string& name : names) {
+        EXPECT_FALSE(std::filesystem::exists(program.folder() / (name + ".loaded")))
+            << name << " beside the program was loaded";
+    }
+    EXPECT_TRUE(clock->running());
+    // The same folder and the same override, with a plain LoadLibraryW: the DLL beside it.
+    EXPECT_EQ(runProbeBesideProgram({"load", "dwmapi.dll"}, preferBeside), 0);
+    EXPECT_TRUE(std::filesystem::exists(program.folder() / "dwmapi.dll.loaded"))
+        << "the planted DLL is not loaded even by a plain search: the test shows nothing";
+}
+
 TEST_P(WineClockOnceTest, ASecondStartEndsAtOnceWithStatusZero) {
     const ProbeWindow editor = openWindow("Second start", 100, 100, 640, 320);
     auto first = startClock();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,57 @@ TEST_P(WineDetailsTest, AScreenReaderGetsWhatTheStripShowsAsStaticText) {
     EXPECT_TRUE(now) << object->second << " at " << spokenCaption(after);
     // The window's own caption is not the accessible name: it stays as it was.
     EXPECT_EQ(titleOfClass("TfmHovra"), "Hovra0.02");
+}
+
+// Found by pointer (the panel under it), the strip answers with its name, cannot take the focus,
+// and its default action opens the menu; the keyboard opens the menu with Ctrl+Alt+Shift+H,
+// below the strip.
+TEST_P(WineDetailsTest, AScreenReaderAndTheKeyboardReachTheMenu) {
+    const ProbeWindow editor = openWindow("Editor - Wine e2e", 120, 90, 640, 360);
+    auto clock = startClock();
+    const auto strip = stripOver(editor, 60s);
+    ASSERT_TRUE(strip) << clock->output();
+    const int x = strip->field.x + strip->field.width / 2;
+    const int y = strip->field.y + strip->field.height / 2;
+
+    const std::time_t before = std::time(nullptr);
+    const std::optional<std::string> found = accessibleAt(x, y, false);
+    const std::time_t after = std::time(nullptr);
+    ASSERT_TRUE(found) << lastProbeOutput();
+    std::istringstream fields(*found);
+    long role = 0;
+    std::string stateHex;
+    std::string name;
+    std::string action;
+    fields >> role >> stateHex;
+    fields.ignore(1);
+    std::getline(fields, name, '\t');
+    std::getline(fields, action);
+    EXPECT_EQ(role, RoleStaticText) << *found;
+    EXPECT_EQ(std::stoul(stateHex, nullptr, 16) & 0x100000u, 0u) << "focusable: " << *found;
+    bool now = false;
+    for (std::time_t t = before - 1; t <= after; ++t) {
+        now = now || name == spokenCaption(t);
+    }
+    EXPECT_TRUE(now) << name;
+    EXPECT_EQ(action, "メニューを開く");
+
+    ASSERT_TRUE(accessibleAt(x, y, true)) << lastProbeOutput();
+    EXPECT_TRUE(waitUntil(5s, [&] { return state().menus == 1; })) << "no menu opened";
+    key("Escape");
+    ASSERT_TRUE(waitUntil(5s, [&] { return state().menus == 0; })) << "the menu stayed open";
+
+    const auto again = stripOver(editor);
+    ASSERT_TRUE(again);
+    key("ctrl+alt+shift+h");
+    ASSERT_TRUE(waitUntil(5s, [&] { return state().menus == 1; })) << "no menu from the keys";
+    const DesktopState opened = state();
+    ASSERT_EQ(opened.menuRects.size(), 1u);
+    EXPECT_GE(opened.menuRects.front().top, again->field.y) << "not below the strip";
+    keepScreenshot();
+    key("Escape");
+    EXPECT_TRUE(waitUntil(5s, [&] { return state().menus == 0; })) << "the menu stayed open";
+    EXPECT_TRUE(clock->running());
 }
 
 TEST_P(WineDetailsTest, ARestOnTheStripShowsTheDetailsUntilTheMouseLeaves) {

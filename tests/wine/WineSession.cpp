@@ -91,6 +91,16 @@ std::unique_ptr<ChildProcess> WineSession::runWine(std::vector<std::string> argu
     return std::make_unique<ChildProcess>(spec);
 }
 
+std::optional<int> WineSession::runProbeBesideProgram(std::vector<std::string> arguments,
+                                                      std::vector<std::string> setEnv) {
+    const std::filesystem::path copy = program.folder() / "wine_probe.exe";
+    std::filesystem::copy_file(windowsBuild() / "tests" / "wine" / "wine_probe.exe", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    arguments.insert(arguments.begin(), copy.string());
+    auto process = runWine(std::move(arguments), std::move(setEnv));
+    return process->waitForExit(ProbeAnswer);
+}
+
 std::optional<int> WineSession::probe(std::vector<std::string> arguments, std::string* output) {
     arguments.insert(arguments.begin(),
                      (windowsBuild() / "tests" / "wine" / "wine_probe.exe").string());
@@ -104,11 +114,29 @@ std::optional<int> WineSession::probe(std::vector<std::string> arguments, std::s
 
 WineSession::ProbeWindow WineSession::openWindow(const std::string& title, int x, int y, int width,
                                                  int height) {
+    return readProbeWindow({"window", title, std::to_string(x), std::to_string(y),
+                            std::to_string(width), std::to_string(height)},
+                           title);
+}
+
+WineSession::ProbeWindow WineSession::openMaximisedWindow(const std::string& title) {
+    return readProbeWindow({"maximised", title}, title);
+}
+
+WineSession::ProbeWindow WineSession::openDrawnWindow(const std::string& kind,
+                                                      const std::string& title, int x, int y,
+                                                      int width, int height) {
+    return readProbeWindow({"drawn", kind, title, std::to_string(x), std::to_string(y),
+                            std::to_string(width), std::to_string(height)},
+                           title);
+}
+
+WineSession::ProbeWindow WineSession::readProbeWindow(std::vector<std::string> arguments,
+                                                      const std::string& title) {
     ProbeWindow window;
-    window.process = runWine({(windowsBuild() / "tests" / "wine" / "wine_probe.exe").string(),
-                              "window", title, std::to_string(x), std::to_string(y),
-                              std::to_string(width), std::to_string(height)});
-    std::string line;
+    arguments.insert(arguments.begin(),
+                     (windowsBuild() / "tests" / "wine" / "wine_probe.exe").string());
+    window.process = runWine(std::move(arguments));
     const bool ready = waitUntil(FirstStart, [&] {
         std::istringstream output(window.process->output());
         std::string word;
@@ -117,6 +145,12 @@ WineSession::ProbeWindow WineSession::openWindow(const std::string& title, int x
                 std::string handle;
                 output >> handle >> window.rect.left >> window.rect.top >> window.rect.right >>
                     window.rect.bottom;
+            } else if (word == "buttons") {
+                output >> window.buttonsLeft;
+            } else if (word == "bar") {
+                ProbeWindow::Bar bar;
+                output >> bar.buttonsLeft >> bar.dragLeft >> bar.bandTop >> bar.bandBottom;
+                window.bar = bar;
             } else if (word == "metrics") {
                 output >> window.frameY >> window.captionY >> window.buttonX >> window.dpi;
                 return true;
@@ -274,6 +308,17 @@ WineSession::accessibleObject(const std::string& windowClass) {
     return std::pair<long, std::string>{std::stol(line->substr(0, blank)), line->substr(blank + 1)};
 }
 
+std::optional<std::string> WineSession::accessibleAt(int x, int y, bool runDefaultAction) {
+    std::vector<std::string> arguments = {"point", std::to_string(x), std::to_string(y)};
+    if (runDefaultAction) {
+        arguments.emplace_back("do");
+    }
+    std::string output;
+    const std::optional<int> status = probe(arguments, &output);
+    FLastProbeOutput = output;
+    return status == 0 ? lineAfter(output, "point") : std::nullopt;
+}
+
 std::vector<WineSession::AccessibleControl>
 WineSession::accessibleControls(const std::string& title) {
     std::string output;
@@ -372,8 +417,9 @@ bool WineSession::staysHidden() {
 
 std::optional<StripReading> WineSession::stripOver(const ProbeWindow& window,
                                                    std::chrono::milliseconds timeout) {
-    auto reading = waitForStrip(
-        timeout, [&](const StripReading& r) { return r.field == formulaField(window, r.caption); });
+    auto reading = waitForStrip(timeout, [&](const StripReading& r) {
+        return r.field == besideButtonsField(window, r.caption);
+    });
     keepScreenshot();
     return reading;
 }
@@ -382,14 +428,34 @@ std::u16string WineSession::captionAt(const ShownParts& parts, std::time_t when)
     return expectedCaption(parts, when, "A");
 }
 
-ScreenRect WineSession::formulaField(const ProbeWindow& window, std::u16string_view caption) const {
+ScreenRect WineSession::fieldAt(const ProbeWindow& window, std::int32_t right, std::int32_t bandTop,
+                                std::int32_t bandBottom, std::u16string_view caption) const {
     const std::int32_t f = glyphFactor();
     const std::int32_t width = (6 * static_cast<std::int32_t>(caption.size()) + 8) * f;
-    const std::int32_t left = window.rect.right - width - window.frameY - 4 * window.buttonX - 2;
     const std::int32_t rule = window.captionY - 1;
-    const std::int32_t height = window.captionY <= 24 * f ? rule : std::min(rule, (9 + 9) * f);
-    const std::int32_t top = window.rect.top + window.frameY + (rule - height) / 2;
-    return ScreenRect{left + f, top + f, width - 2 * f, height - 2 * f};
+    const std::int32_t rows = window.captionY <= 24 * f ? rule : std::min(rule, (9 + 9) * f);
+    const std::int32_t height = std::min(rows, bandBottom - bandTop);
+    const std::int32_t top = bandTop + (bandBottom - bandTop - height) / 2;
+    return ScreenRect{right - width + f, top + f, width - 2 * f, height - 2 * f};
+}
+
+ScreenRect WineSession::formulaField(const ProbeWindow& window, std::u16string_view caption) const {
+    // The rule's rows less one at the bar's top, or a taller bar's centred rows.
+    const std::int32_t top = window.rect.top + window.frameY;
+    return fieldAt(window, window.rect.right - window.frameY - 4 * window.buttonX - 2, top,
+                   top + window.captionY - 1, caption);
+}
+
+ScreenRect WineSession::besideButtonsField(const ProbeWindow& window,
+                                           std::u16string_view caption) const {
+    const std::int32_t top = window.rect.top + window.frameY;
+    return fieldAt(window, window.buttonsLeft - 2, top, top + window.captionY - 1, caption);
+}
+
+ScreenRect WineSession::dragAreaField(const ProbeWindow& window,
+                                      std::u16string_view caption) const {
+    const ProbeWindow::Bar bar = window.bar.value_or(ProbeWindow::Bar{});
+    return fieldAt(window, bar.buttonsLeft - 2, bar.bandTop, bar.bandBottom, caption);
 }
 
 void WineSession::chooseFromMenu(const StripReading& strip, const std::string& letter) {

@@ -36,6 +36,17 @@ protected:
         std::int32_t captionY = 0;
         std::int32_t buttonX = 0;
         std::int32_t dpi = 0;
+        // The first column of the leftmost caption button, as the window answers hit tests.
+        std::int32_t buttonsLeft = 0;
+        // A drawn title band (openDrawnWindow), in screen pixels: its buttons, the drag area
+        // before them and the rows of that area.
+        struct Bar {
+            std::int32_t buttonsLeft = 0;
+            std::int32_t dragLeft = 0;
+            std::int32_t bandTop = 0;
+            std::int32_t bandBottom = 0;
+        };
+        std::optional<Bar> bar;
     };
 
     // What wine_probe state reports of the desktop.
@@ -61,6 +72,12 @@ protected:
 
     // A captioned window titled `title` (UTF-8) in front; fails the test when none shows up.
     ProbeWindow openWindow(const std::string& title, int x, int y, int width, int height);
+    // The same, maximised.
+    ProbeWindow openMaximisedWindow(const std::string& title);
+    // A window that draws its own title band (wine_probe drawn: chromium, terminal, client,
+    // unaware) in front.
+    ProbeWindow openDrawnWindow(const std::string& kind, const std::string& title, int x, int y,
+                                int width, int height);
     // Brings a window to the front by its title, or by its window class.
     bool activate(const std::string& title);
     bool activateClass(const std::string& windowClass);
@@ -80,6 +97,10 @@ protected:
     // What a screen reader gets of the client area of the window of class `windowClass`: its
     // MSAA role and its name (UTF-8); nothing when it gets no object.
     std::optional<std::pair<long, std::string>> accessibleObject(const std::string& windowClass);
+    // What a screen reader finds by pointer at (x, y): "ROLE STATE(hex)", name and default
+    // action, tab-separated; with `runDefaultAction`, the action is run too. Nothing when it
+    // finds no object.
+    std::optional<std::string> accessibleAt(int x, int y, bool runDefaultAction);
     // What a screen reader gets of each child window of the shown window titled `title`: the
     // MSAA role, state, name and value (UTF-8; nothing for no value). Empty when there is no
     // such window.
@@ -103,6 +124,10 @@ protected:
     // A log-off as the system does it (wine_probe end-session): true when every window of the
     // clock's program agreed to end the session and then was told it ends.
     bool endSession();
+    // wine_probe copied into the program's folder, run from there with `arguments` and
+    // `setEnv`; its exit status.
+    std::optional<int> runProbeBesideProgram(std::vector<std::string> arguments,
+                                             std::vector<std::string> setEnv);
     // A program of the Wine prefix (taskkill, reg, ...) with `arguments`; its exit status, and
     // what it printed in `output` when given.
     std::optional<int> runInPrefix(std::vector<std::string> arguments,
@@ -130,13 +155,17 @@ protected:
     // The caption the clock shows at `when` with `parts` on mains without a battery, which is
     // what Wine reports.
     static std::u16string captionAt(const ShownParts& parts, std::time_t when);
-    // The black field inside the strip's bevel (as wide as the glyphs' factor f), where the
-    // formula puts the strip over `window` for `caption` (read from the screen, so every unit
-    // is a glyph): W = (6 x glyphs + 8) x f wide; CaptionY - 1 high on a bar up to 24 x f, else
-    // as high as the glyphs and their 9 black rows (times f) and centred in the bar less its last
-    // row; at the window's top plus FrameY, its right edge FrameY, four buttons of ButtonX and 2
-    // pixels left of the window's right edge.
+    // The black field inside the strip's bevel (as wide as the glyphs' factor f) for `caption`
+    // (read from the screen, so every unit is a glyph): W = (6 x glyphs + 8) x f wide; CaptionY
+    // - 1 high on a bar up to 24 x f, else as high as the glyphs and their 9 black rows (times f)
+    // and centred in the bar less its last row. formulaField: at the window's top plus FrameY, its
+    // right edge FrameY, four buttons of ButtonX and 2 pixels left of the window's right edge.
+    // besideButtonsField: the same rows, 2 pixels left of the leftmost button the window
+    // answers. dragAreaField: 2 pixels left of a drawn bar's buttons, no higher than its drag
+    // area's rows and centred on them.
     ScreenRect formulaField(const ProbeWindow& window, std::u16string_view caption) const;
+    ScreenRect besideButtonsField(const ProbeWindow& window, std::u16string_view caption) const;
+    ScreenRect dragAreaField(const ProbeWindow& window, std::u16string_view caption) const;
 
     // Right-clicks the strip and chooses a menu item by its underlined letter.
     void chooseFromMenu(const StripReading& strip, const std::string& letter);
@@ -166,6 +195,11 @@ protected:
                                           const std::filesystem::path& workingFolder = {});
 
 private:
+    ProbeWindow readProbeWindow(std::vector<std::string> arguments, const std::string& title);
+    // The strip's field with its right edge at `right`, its rows as the caption rule gives
+    // them and centred on rows `bandTop` to `bandBottom`.
+    ScreenRect fieldAt(const ProbeWindow& window, std::int32_t right, std::int32_t bandTop,
+                       std::int32_t bandBottom, std::u16string_view caption) const;
     // A one-shot wine_probe command: its exit status and what it printed.
     std::optional<int> probe(std::vector<std::string> arguments, std::string* output = nullptr);
 

@@ -307,7 +307,8 @@ void ClockController::stopTicks() {
 }
 
 void ClockController::mouseDown(MouseButton button) {
-    if (button != MouseButton::Right)
+    // One menu at a time: a hot key or a screen reader may ask while a menu or dialog is open.
+    if (button != MouseButton::Right || FPaused || FClosed)
         return;
     stopTicks();
     MenuCommand chosen = MenuCommand::None;

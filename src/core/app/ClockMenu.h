@@ -11,6 +11,9 @@ struct ClockMenuItem {
     std::u16string_view caption;
 };
 
+// What a screen reader says the strip's default action does: it opens this menu.
+inline constexpr std::u16string_view OpenMenuAction = u"メニューを開く";
+
 inline constexpr std::array<ClockMenuItem, 3> ClockMenuItems = {{
     {MenuCommand::Setting, u"設定 (&S)"},
     {MenuCommand::Ver, u"ﾊﾞｰｼﾞｮﾝ情報 (&V)"},

@@ -156,12 +156,40 @@ StripRoom roomBesideButtons(const WindowRect& buttons, const WindowRect& frame,
                      wrap32(buttons.top + (heightOf(buttons) - height) / 2), wrap32(height)};
 }
 
-StripRoom stripRoom(const WindowFacts& facts, std::int32_t labelHeight, std::int32_t scale) {
+// Over the drag area the window's hit tests found beside its leftmost button: 2 pixels left of
+// it, as high as the caption's rule gives but no higher than the band answering HTCAPTION there,
+// and centred on that band. A drag area too narrow for the strip leaves it no room.
+StripRoom roomInDragArea(const CaptionHits& hits, const WindowRect& frame, std::int32_t captionY,
+                         std::int32_t labelHeight, std::int32_t scale) {
+    const std::int64_t band = std::int64_t{hits.bandBottom} - hits.bandTop;
+    const std::int64_t height =
+        std::min(std::int64_t{stripRows(captionY, labelHeight, scale).height}, band);
+    return StripRoom{std::int64_t{hits.buttonsLeft} - 2,
+                     std::max<std::int64_t>(hits.dragLeft, frame.left),
+                     wrap32(hits.bandTop + (band - height) / 2), wrap32(height)};
+}
+
+StripRoom roomFromSources(const WindowFacts& facts, std::int32_t labelHeight, std::int32_t scale) {
     const WindowRect& frame = TitleBarButtons::frameOf(facts.windowRect, facts.visibleFrame);
+    if (facts.captionHits) {
+        return roomInDragArea(*facts.captionHits, frame, facts.captionY, labelHeight, scale);
+    }
     if (TitleBarButtons::fitsIn(facts.captionButtons, frame)) {
         return roomBesideButtons(*facts.captionButtons, frame, facts.captionY, labelHeight, scale);
     }
     return roomByMetrics(facts, labelHeight, scale);
+}
+
+// A window's rectangle may reach past its monitor (a maximised one's resize borders): the strip
+// stays within the monitor's work area, below its top and left of its right edge.
+StripRoom stripRoom(const WindowFacts& facts, std::int32_t labelHeight, std::int32_t scale) {
+    StripRoom room = roomFromSources(facts, labelHeight, scale);
+    if (facts.workArea) {
+        room.top = std::max(room.top, facts.workArea->top);
+        room.right = std::min<std::int64_t>(room.right, facts.workArea->right);
+        room.leftmost = std::max<std::int64_t>(room.leftmost, facts.workArea->left);
+    }
+    return room;
 }
 
 // The label's top inside the strip: centred, less the factor (one pixel at 1x).

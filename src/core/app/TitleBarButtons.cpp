@@ -27,6 +27,20 @@ std::int32_t toPhysicalCoordinate(std::int32_t logical, std::int32_t origin,
     return origin + scaled(std::int64_t{logical} - origin, monitorDpi, logicalDpi);
 }
 
+// The dots per inch a window's own coordinates count: the monitor's where they are physical
+// (per-monitor aware, or a scale that cannot be told).
+std::int32_t logicalDpiOf(DpiAwareness awareness, std::int32_t windowDpi, std::int32_t monitorDpi) {
+    const std::int32_t logicalDpi = awareness == DpiAwareness::Unaware ? BaseDpi : windowDpi;
+    if (awareness == DpiAwareness::PerMonitor || logicalDpi <= 0 || monitorDpi <= 0) {
+        return monitorDpi;
+    }
+    return logicalDpi;
+}
+
+// The window manager's buttons end this close to the visible frame's right edge: its 1-pixel
+// border and a pixel of rounding.
+constexpr std::int64_t AnchorSlack = 2;
+
 } // namespace
 
 namespace TitleBarButtons {
@@ -41,12 +55,24 @@ const WindowRect& frameOf(const WindowRect& windowRect,
     return fitsIn(visibleFrame, windowRect) ? *visibleFrame : windowRect;
 }
 
-std::optional<WindowRect> fromDwm(const WindowRect& relative, const WindowRect& windowRect,
+std::optional<WindowRect> fromDwm(const WindowRect& relative, DpiAwareness awareness,
+                                  std::int32_t windowDpi, std::int32_t monitorDpi,
+                                  const WindowRect& windowRect,
                                   const std::optional<WindowRect>& visibleFrame) {
-    const WindowRect& frame = frameOf(windowRect, visibleFrame);
+    if (!fitsIn(visibleFrame, windowRect)) {
+        return std::nullopt;
+    }
+    const WindowRect& frame = *visibleFrame;
+    const std::int32_t logicalDpi = logicalDpiOf(awareness, windowDpi, monitorDpi);
+    const WindowRect size = logicalDpi == monitorDpi
+                                ? relative
+                                : WindowRect{scaled(relative.left, monitorDpi, logicalDpi),
+                                             scaled(relative.top, monitorDpi, logicalDpi),
+                                             scaled(relative.right, monitorDpi, logicalDpi),
+                                             scaled(relative.bottom, monitorDpi, logicalDpi)};
     for (const WindowRect* origin : {&frame, &windowRect}) {
-        const WindowRect placed = offsetBy(relative, origin->left, origin->top);
-        if (fitsIn(placed, frame)) {
+        const WindowRect placed = offsetBy(size, origin->left, origin->top);
+        if (fitsIn(placed, frame) && std::int64_t{frame.right} - placed.right <= AnchorSlack) {
             return placed;
         }
     }
@@ -55,9 +81,8 @@ std::optional<WindowRect> fromDwm(const WindowRect& relative, const WindowRect& 
 
 WindowRect toPhysical(const WindowRect& reported, DpiAwareness awareness, std::int32_t windowDpi,
                       const MonitorScale& monitor) {
-    const std::int32_t logicalDpi = awareness == DpiAwareness::Unaware ? BaseDpi : windowDpi;
-    if (awareness == DpiAwareness::PerMonitor || logicalDpi <= 0 || monitor.dpi <= 0 ||
-        logicalDpi == monitor.dpi) {
+    const std::int32_t logicalDpi = logicalDpiOf(awareness, windowDpi, monitor.dpi);
+    if (logicalDpi == monitor.dpi) {
         return reported;
     }
     const auto x = [&](std::int32_t value) {
@@ -67,6 +92,21 @@ WindowRect toPhysical(const WindowRect& reported, DpiAwareness awareness, std::i
         return toPhysicalCoordinate(value, monitor.rect.top, logicalDpi, monitor.dpi);
     };
     return WindowRect{x(reported.left), y(reported.top), x(reported.right), y(reported.bottom)};
+}
+
+WindowRect toWindowCoordinates(const WindowRect& physical, DpiAwareness awareness,
+                               std::int32_t windowDpi, const MonitorScale& monitor) {
+    const std::int32_t logicalDpi = logicalDpiOf(awareness, windowDpi, monitor.dpi);
+    if (logicalDpi == monitor.dpi) {
+        return physical;
+    }
+    const auto x = [&](std::int32_t value) {
+        return toPhysicalCoordinate(value, monitor.rect.left, monitor.dpi, logicalDpi);
+    };
+    const auto y = [&](std::int32_t value) {
+        return toPhysicalCoordinate(value, monitor.rect.top, monitor.dpi, logicalDpi);
+    };
+    return WindowRect{x(physical.left), y(physical.top), x(physical.right), y(physical.bottom)};
 }
 
 std::optional<WindowRect> fromTitleBarInfo(const WindowRect& reported, DpiAwareness awareness,

@@ -32,10 +32,15 @@ bool fitsIn(const std::optional<WindowRect>& rect, const WindowRect& outer);
 const WindowRect& frameOf(const WindowRect& windowRect,
                           const std::optional<WindowRect>& visibleFrame);
 
-// The window manager's bounds placed on the screen: from the visible frame's top-left corner,
-// or, where they do not fit there, from the window rectangle's (the two differ by the
-// invisible resize borders). Nothing when they fit neither way.
-std::optional<WindowRect> fromDwm(const WindowRect& relative, const WindowRect& windowRect,
+// The window manager's bounds placed on the screen. They are relative to the window, in the
+// window's own pixels (an unaware window's counted at 96 dpi, a system-aware one's at
+// `windowDpi`): scaled to the monitor's, then placed from the visible frame's top-left corner,
+// or, where they do not fit there, from the window rectangle's (the two differ by the invisible
+// resize borders). Taken only where the visible frame is known and they end at its right edge
+// (within the 1-pixel border and a rounding); else nothing.
+std::optional<WindowRect> fromDwm(const WindowRect& relative, DpiAwareness awareness,
+                                  std::int32_t windowDpi, std::int32_t monitorDpi,
+                                  const WindowRect& windowRect,
                                   const std::optional<WindowRect>& visibleFrame);
 
 // The buttons a window reported (WM_GETTITLEBARINFOEX) in its own coordinates, in physical
@@ -46,6 +51,11 @@ std::optional<WindowRect> fromDwm(const WindowRect& relative, const WindowRect& 
 // halves away from zero.
 WindowRect toPhysical(const WindowRect& reported, DpiAwareness awareness, std::int32_t windowDpi,
                       const MonitorScale& monitor);
+
+// The inverse of toPhysical: physical pixels in the window's own coordinates, where its thread
+// answers hit tests.
+WindowRect toWindowCoordinates(const WindowRect& physical, DpiAwareness awareness,
+                               std::int32_t windowDpi, const MonitorScale& monitor);
 
 // The converted report where it fits in the frame (frameOf), else nothing.
 std::optional<WindowRect> fromTitleBarInfo(const WindowRect& reported, DpiAwareness awareness,

@@ -30,6 +30,18 @@ struct WindowRect {
     bool operator==(const WindowRect&) const = default;
 };
 
+// Where a window's caption lies as its own hit tests tell, the way the system finds a program's
+// buttons when the program draws its own title bar: the leftmost caption button and the drag
+// area (HTCAPTION) beside it.
+struct CaptionHits {
+    std::int32_t buttonsLeft = 0; // the leftmost caption button's first column
+    std::int32_t dragLeft = 0; // the drag area beside the buttons starts here (none: buttonsLeft)
+    std::int32_t bandTop = 0;  // the rows of the drag area beside the buttons
+    std::int32_t bandBottom = 0;
+
+    bool operator==(const CaptionHits&) const = default;
+};
+
 // What the system says of mains and battery; 255 / 0xFFFFFFFF mean "cannot tell".
 struct PowerStatus {
     std::uint8_t acLineStatus = 1;
@@ -67,6 +79,13 @@ struct WindowFacts {
     // minimised window, a title bar the program draws itself, Wine, X11.
     std::optional<WindowRect> captionButtons;
     std::optional<WindowRect> visibleFrame;
+    // Where the window answers hit tests with caption buttons (Windows), in screen pixels: the
+    // strip stands beside them over the drag area, or hides where that cannot hold it. Empty
+    // where the window answers nothing useful (no buttons, hung, out of reach).
+    std::optional<CaptionHits> captionHits;
+    // The work area of the monitor that holds the window, where the platform knows it: the
+    // strip never stands outside it (a maximised window's rectangle reaches past the monitor).
+    std::optional<WindowRect> workArea;
     // The window (or its frame) was raised, lowered or moved since the last reading, so it may
     // now cover the strip; platforms that keep the strip above all windows leave it false.
     bool restacked = false;

@@ -1,5 +1,6 @@
 #include "platform/win/TitleBarReport.h"
 
+#include "platform/win/SystemLibrary.h"
 #include "platform/win/Win32Dpi.h"
 
 #include <dwmapi.h>
@@ -14,6 +15,14 @@ constexpr UINT AnswerTimeoutMs = 50;
 
 // TITLEBARINFOEX's rectangles: 0 the title bar, 2 minimise, 3 maximise, 4 help, 5 close.
 constexpr std::array<int, 4> ButtonIndexes = {2, 3, 4, 5};
+
+// DwmGetWindowAttribute, from System32's dwmapi; a system without it answers nothing.
+HRESULT windowAttribute(HWND window, DWORD attribute, void* value, DWORD size) {
+    using Call = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    static const Call call =
+        SystemLibrary::find<Call>(SystemLibrary::load(L"dwmapi.dll"), "DwmGetWindowAttribute");
+    return call != nullptr ? call(window, attribute, value, size) : E_NOTIMPL;
+}
 
 WindowRect toWindowRect(const RECT& rect) {
     return WindowRect{rect.left, rect.top, rect.right, rect.bottom};
@@ -60,8 +69,7 @@ std::optional<WindowRect> buttonsFromTitleBarInfo(HWND window) {
 // The desktop window manager's caption-button area, relative to the window.
 std::optional<WindowRect> buttonsFromDwm(HWND window) {
     RECT bounds{};
-    if (FAILED(
-            DwmGetWindowAttribute(window, DWMWA_CAPTION_BUTTON_BOUNDS, &bounds, sizeof bounds)) ||
+    if (FAILED(windowAttribute(window, DWMWA_CAPTION_BUTTON_BOUNDS, &bounds, sizeof bounds)) ||
         isEmpty(bounds)) {
         return std::nullopt;
     }
@@ -70,7 +78,7 @@ std::optional<WindowRect> buttonsFromDwm(HWND window) {
 
 std::optional<WindowRect> visibleFrame(HWND window) {
     RECT frame{};
-    if (FAILED(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) ||
+    if (FAILED(windowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) ||
         isEmpty(frame)) {
         return std::nullopt;
     }
@@ -86,31 +94,26 @@ TitleBarReport read(HWND window, const WindowRect& windowRect, const MonitorScal
     if (window == nullptr || IsIconic(window)) {
         return report;
     }
-    // The visible frame is asked only once a report has come to be checked against it.
-    std::optional<WindowRect> frame;
-    bool frameRead = false;
-    const auto readFrame = [&] {
-        if (!frameRead) {
-            frame = visibleFrame(window);
-            frameRead = true;
-        }
-    };
+    report.visibleFrame = visibleFrame(window);
+    const DpiAwareness awareness = Win32Dpi::awarenessOf(window);
+    const std::int32_t windowDpi = Win32Dpi::ofWindow(window);
     if (const std::optional<WindowRect> relative = buttonsFromDwm(window)) {
-        readFrame();
-        report.captionButtons = TitleBarButtons::fromDwm(*relative, windowRect, frame);
+        report.captionButtons = TitleBarButtons::fromDwm(
+            *relative, awareness, windowDpi, monitor.dpi, windowRect, report.visibleFrame);
     }
     if (!report.captionButtons) {
         if (const std::optional<WindowRect> reported = buttonsFromTitleBarInfo(window)) {
-            readFrame();
             report.captionButtons = TitleBarButtons::fromTitleBarInfo(
-                *reported, Win32Dpi::awarenessOf(window), Win32Dpi::ofWindow(window), monitor,
-                windowRect, frame);
+                *reported, awareness, windowDpi, monitor, windowRect, report.visibleFrame);
         }
     }
-    if (report.captionButtons) {
-        report.visibleFrame = frame;
-    }
     return report;
+}
+
+bool isCloaked(HWND window) {
+    DWORD cloaked = 0;
+    return SUCCEEDED(windowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) &&
+           cloaked != 0;
 }
 
 } // namespace TitleBarReader

@@ -1,5 +1,7 @@
 #include "platform/win/Win32Dpi.h"
 
+#include "platform/win/SystemLibrary.h"
+
 #include <shellscalingapi.h>
 
 namespace {
@@ -28,7 +30,7 @@ const PerMonitorCalls& calls() {
         lookUp(user32, "GetSystemMetricsForDpi", c.metricsForDpi);
         lookUp(user32, "GetWindowDpiAwarenessContext", c.windowAwareness);
         lookUp(user32, "GetAwarenessFromDpiAwarenessContext", c.awarenessOfContext);
-        lookUp(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor", c.dpiForMonitor);
+        lookUp(SystemLibrary::load(L"shcore.dll"), "GetDpiForMonitor", c.dpiForMonitor);
         return c;
     }();
     return found;
@@ -71,6 +73,17 @@ MonitorScale monitorOf(HWND window) {
     }
     scale.dpi = ofMonitor(monitor);
     return scale;
+}
+
+std::optional<WindowRect> workAreaOf(HWND window) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+    if (monitor == nullptr || !GetMonitorInfoW(monitor, &info) ||
+        info.rcWork.right <= info.rcWork.left || info.rcWork.bottom <= info.rcWork.top) {
+        return std::nullopt;
+    }
+    return WindowRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
 }
 
 std::int32_t metric(int index, std::int32_t dpi) {

@@ -2,6 +2,8 @@
 
 #include "core/app/TitleBarButtons.h"
 
+#include <optional>
+
 #include <windows.h>
 
 #include <cstdint>
@@ -16,6 +18,9 @@ std::int32_t ofMonitor(HMONITOR monitor);
 
 // The monitor that holds most of `window`, or the nearest one, with its rectangle and scale.
 MonitorScale monitorOf(HWND window);
+// The work area (without the taskbar and the desktop's toolbars) of the monitor that holds
+// `window`; nothing where the system tells none.
+std::optional<WindowRect> workAreaOf(HWND window);
 
 // A system metric (SM_CYFRAME...) at `dpi` (GetSystemMetricsForDpi).
 std::int32_t metric(int index, std::int32_t dpi);

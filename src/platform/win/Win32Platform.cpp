@@ -1,5 +1,6 @@
 #include "platform/win/Win32Platform.h"
 
+#include "platform/win/SystemLibrary.h"
 #include "platform/win/SystemTime.h"
 #include "platform/win/Win32SettingsPlace.h"
 #include "platform/win/Win32WindowReader.h"
@@ -13,10 +14,13 @@ namespace {
 // The one platform whose hooks are set: a window-event callback carries no pointer of its own.
 Win32Platform* HookedPlatform = nullptr;
 
-// The events that replace or minimise the foreground window, heard from every program.
+// The events that replace, minimise, hide or show the foreground window, heard from every
+// program.
 constexpr std::pair<DWORD, DWORD> SystemEvents[] = {
     {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},
     {EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZEEND},
+    // A window moved to another virtual desktop, or back (Windows 8 and later).
+    {EVENT_OBJECT_CLOAKED, EVENT_OBJECT_UNCLOAKED},
 };
 // The events that move, resize, rename, show or hide it, heard only from its own thread: every
 // caret, tooltip and window of every program raises them.
@@ -51,6 +55,10 @@ bool concernsForeground(DWORD event, HWND window, LONG object, LONG child) {
 
 } // namespace
 
+Win32Platform::Win32Platform() {
+    SystemLibrary::restrictSearch();
+}
+
 Win32Platform::~Win32Platform() {
     Unhook();
     if (FMutex != nullptr) {
@@ -60,7 +68,7 @@ Win32Platform::~Win32Platform() {
 }
 
 void Win32Platform::readWindow(WindowFacts& facts) {
-    Win32WindowReader::read(facts);
+    Win32WindowReader::read(facts, FCaptionProbe);
     // Wine's X side raises a window of this program over everything whenever the keyboard focus
     // enters it, also when it is mapped with the focus inside: a moment after it shows, with no
     // event to tell. So the strip over one (the About box) is raised again at each reading.

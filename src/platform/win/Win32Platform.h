@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/win/CaptionHitProbe.h"
 #include "platform/win/Win32ZoneClock.h"
 
 #include <windows.h>
@@ -11,7 +12,8 @@
 // The clock's system services on Windows: the Win32 calls the clock's rules are written in.
 class Win32Platform final : public Platform {
 public:
-    Win32Platform() = default;
+    // Restricts the process's library search to System32 first (SystemLibrary).
+    Win32Platform();
     ~Win32Platform() override;
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
@@ -57,6 +59,7 @@ private:
     void UnhookForeground();
 
     HANDLE FMutex = nullptr;
+    CaptionHitProbe FCaptionProbe;
     Win32ZoneClock FZones;
     std::function<void()> FChanged;
     std::vector<HWINEVENTHOOK> FHooks;

@@ -1,5 +1,6 @@
 #include "platform/win/Win32WindowReader.h"
 
+#include "platform/win/CaptionHitProbe.h"
 #include "platform/win/TitleBarReport.h"
 #include "platform/win/Win32Dpi.h"
 
@@ -25,18 +26,26 @@ void readTitle(HWND window, std::u16string& title) {
 
 namespace Win32WindowReader {
 
-void read(WindowFacts& facts) {
-    const HWND window = GetForegroundWindow();
+void read(WindowFacts& facts, CaptionHitProbe& probe) {
+    HWND window = GetForegroundWindow();
+    // A cloaked window is none the user sees: the strip stands over nothing.
+    if (window != nullptr && TitleBarReader::isCloaked(window)) {
+        window = nullptr;
+    }
     facts.foregroundWindow = toHandle(window);
     // The monitor that holds the window (without one, the primary's), and its scale.
     const MonitorScale monitor = Win32Dpi::monitorOf(window);
     facts.dpi = monitor.dpi;
-    facts.frameY = Win32Dpi::metric(SM_CYFRAME, monitor.dpi);
+    // The resize border as windows get it: the frame and its padding (Vista and later).
+    facts.frameY = Win32Dpi::metric(SM_CYFRAME, monitor.dpi) +
+                   Win32Dpi::metric(SM_CXPADDEDBORDER, monitor.dpi);
     facts.captionY = Win32Dpi::metric(SM_CYCAPTION, monitor.dpi);
     facts.buttonX = Win32Dpi::metric(SM_CXSIZE, monitor.dpi);
     facts.captionButtonsWidth.reset();
     facts.captionButtons.reset();
     facts.visibleFrame.reset();
+    facts.captionHits.reset();
+    facts.workArea.reset();
     facts.title.clear();
     facts.style = 0;
     facts.windowRect = {};
@@ -50,6 +59,12 @@ void read(WindowFacts& facts) {
     const TitleBarReport report = TitleBarReader::read(window, facts.windowRect, monitor);
     facts.captionButtons = report.captionButtons;
     facts.visibleFrame = report.visibleFrame;
+    facts.workArea = Win32Dpi::workAreaOf(window);
+    if (!IsIconic(window)) {
+        facts.captionHits =
+            probe.read(window, TitleBarButtons::frameOf(facts.windowRect, facts.visibleFrame),
+                       facts.style, monitor, facts.frameY, facts.captionY);
+    }
 }
 
 } // namespace Win32WindowReader

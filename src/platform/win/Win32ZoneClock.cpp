@@ -1,6 +1,7 @@
 #include "platform/win/Win32ZoneClock.h"
 
 #include "core/app/WindowsZoneTable.h"
+#include "platform/win/SystemLibrary.h"
 #include "platform/win/SystemTime.h"
 
 #include <string>
@@ -36,6 +37,15 @@ std::optional<SYSTEMTIME> inZone(const DYNAMIC_TIME_ZONE_INFORMATION& zone,
     return local;
 }
 
+// EnumDynamicTimeZoneInformation of Windows 8, looked up so that Windows 7 still starts the
+// program (with no other zones).
+DWORD enumerateZones(DWORD index, DYNAMIC_TIME_ZONE_INFORMATION& zone) {
+    using Call = DWORD(WINAPI*)(DWORD, PDYNAMIC_TIME_ZONE_INFORMATION);
+    static const Call call = SystemLibrary::find<Call>(SystemLibrary::load(L"advapi32.dll"),
+                                                       "EnumDynamicTimeZoneInformation");
+    return call != nullptr ? call(index, &zone) : ERROR_NO_MORE_ITEMS;
+}
+
 } // namespace
 
 Win32ZoneClock::Win32ZoneClock(SteadyClock clock) : FClock(std::move(clock)) {}
@@ -44,7 +54,7 @@ void Win32ZoneClock::listSystemZones() {
     FZones.clear();
     for (DWORD index = 0;; ++index) {
         DYNAMIC_TIME_ZONE_INFORMATION zone{};
-        if (EnumDynamicTimeZoneInformation(index, &zone) != ERROR_SUCCESS) {
+        if (enumerateZones(index, zone) != ERROR_SUCCESS) {
             break;
         }
         FZones.push_back(zone);

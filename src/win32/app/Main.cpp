@@ -25,6 +25,7 @@ constexpr wchar_t ClassName[] = L"TfmHovra";
 // load's problems after the running handler.
 constexpr UINT_PTR tmTime = 1;
 constexpr UINT_PTR FollowTimer = 2;
+constexpr int MenuHotKeyId = 1;
 constexpr UINT WM_SHOWPROBLEMS = WM_APP + 1;
 
 // Asked by measurements and tests of another process: how many window events the platform's
@@ -161,10 +162,19 @@ LRESULT TfmHovra::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             EndSession();
         }
         return 0;
+    case WM_HOTKEY:
+        if (wParam == MenuHotKeyId) {
+            OpenMenuAtStrip();
+        }
+        return 0;
     case WM_DESTROY:
+        UnregisterHotKey(Handle(), MenuHotKeyId);
         PostQuitMessage(0);
         return 0;
     default:
+        if (FAccessible && FAccessible->RunsPostedAction(message)) {
+            return 0;
+        }
         if (message == reportsHeardMessage() && message != 0) {
             return static_cast<LRESULT>(FPlatform.windowReportsHeard());
         }
@@ -197,7 +207,18 @@ void TfmHovra::CreateDetails() {
         [this] { return FDetails.tooltipText(FController.settings()); },
         [this] { return FDetails.untilNextSecond(); });
     FAccessible = std::make_unique<TStripAccessible>(
-        Handle(), [this] { return FDetails.accessibleName(FController.settings()); });
+        Handle(), std::initializer_list<HWND>{pnlMain->Handle(), pnlDate->Handle()},
+        [this] { return FDetails.accessibleName(FController.settings()); },
+        [this] { OpenMenuAtStrip(); });
+    // MOD_NOREPEAT (Windows 7 and later): a held key opens the menu once. Taken by another
+    // program, the menu stays reachable by the pointer and the screen reader.
+    RegisterHotKey(Handle(), MenuHotKeyId, MenuHotKeyModifiers | MOD_NOREPEAT, MenuHotKey);
+}
+
+void TfmHovra::OpenMenuAtStrip() {
+    FMenuAtStrip = true;
+    FController.mouseDown(MouseButton::Right);
+    FMenuAtStrip = false;
 }
 
 void TfmHovra::pnlDateMouseDown(MouseButton button) {
@@ -339,6 +360,10 @@ void TfmHovra::showLoadProblems(std::u16string_view message) {
 MenuCommand TfmHovra::popupMenu() {
     POINT cursor{};
     GetCursorPos(&cursor);
+    if (RECT strip{};
+        FMenuAtStrip && IsWindowVisible(Handle()) && GetWindowRect(Handle(), &strip)) {
+        cursor = POINT{strip.left, strip.bottom};
+    }
     // The menu closes on a click elsewhere only while its owner is in front (the documented
     // rule for TrackPopupMenu); the foreground goes back where it was when it closes.
     const HWND previous = GetForegroundWindow();

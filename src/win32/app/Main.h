@@ -46,6 +46,14 @@ public:
     void pnlDateMouseDown(MouseButton button);
     void pnlDateDblClick();
     bool FormCloseQuery();
+    // The menu opened from the keyboard (MenuHotKey) or by a screen reader's default action:
+    // below the strip where it shows, else at the pointer.
+    void OpenMenuAtStrip();
+
+    // Ctrl+Alt+Shift+H, registered for the whole session: the strip never takes the focus, so
+    // the keyboard reaches its menu through a hot key.
+    static constexpr UINT MenuHotKeyModifiers = MOD_CONTROL | MOD_ALT | MOD_SHIFT;
+    static constexpr UINT MenuHotKey = 'H';
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -91,4 +99,5 @@ private:
     HoverDetails FDetails;
     std::unique_ptr<TStripTooltip> FTooltip;
     std::unique_ptr<TStripAccessible> FAccessible;
+    bool FMenuAtStrip = false; // the next menu opens below the strip
 };

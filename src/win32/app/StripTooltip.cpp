@@ -1,5 +1,8 @@
 #include "win32/app/StripTooltip.h"
 
+#include "win32/controls/DpiScale.h"
+#include "win32/controls/JapaneseFont.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -11,6 +14,8 @@ namespace {
 constexpr int MaxTipWidth = 800;
 // Up as long as the control allows while the mouse rests there.
 constexpr int LongestShow = 32767;
+// The characters' height at 96 dpi: the dialogs' font.
+constexpr int TipFontHeight = 12;
 
 UINT timerMilliseconds(std::chrono::milliseconds delay) {
     return static_cast<UINT>(std::clamp<std::chrono::milliseconds::rep>(
@@ -46,6 +51,27 @@ TStripTooltip::~TStripTooltip() {
     if (FTip != nullptr) {
         DestroyWindow(FTip);
     }
+    if (FFont != nullptr) {
+        DeleteObject(FFont);
+    }
+}
+
+void TStripTooltip::FollowMonitorScale() {
+    const int dpi = DpiScale::ofWindowsMonitor(FOwner);
+    if (FFont != nullptr && dpi == FFontDpi) {
+        return;
+    }
+    const HFONT font = JapaneseFont::create(JapaneseFont::Kind::Proportional,
+                                            MulDiv(TipFontHeight, dpi, DpiScale::BaseDpi), false);
+    if (font == nullptr) {
+        return;
+    }
+    SendMessageW(FTip, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (FFont != nullptr) {
+        DeleteObject(FFont);
+    }
+    FFont = font;
+    FFontDpi = dpi;
 }
 
 TTTOOLINFOW TStripTooltip::ToolInfo(const wchar_t* text) const {
@@ -76,6 +102,9 @@ bool TStripTooltip::Notify(const NMHDR& header, LPARAM lParam, LRESULT& result) 
     result = 0;
     switch (header.code) {
     case TTN_GETDISPINFOW:
+        // Before the control measures the text: the weekday's kanji and the zones' names in
+        // the dialogs' Japanese font, at the scale of the strip's monitor.
+        FollowMonitorScale();
         reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = const_cast<wchar_t*>(ComposeText());
         break;
     case TTN_SHOW:

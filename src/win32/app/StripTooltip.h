@@ -42,6 +42,9 @@ public:
 
 private:
     TTTOOLINFOW ToolInfo(const wchar_t* text) const;
+    // The dialogs' Japanese font at the dots per inch of the owner's monitor, made again when
+    // they change.
+    void FollowMonitorScale();
     const wchar_t* ComposeText();
 
     HWND FOwner;
@@ -51,4 +54,6 @@ private:
     UntilNextSecond FUntilNextSecond;
     std::wstring FShownText; // what the control shows; it keeps a pointer to it
     bool FShown = false;
+    HFONT FFont = nullptr;
+    int FFontDpi = 0;
 };

@@ -1,5 +1,7 @@
 #include "win32/controls/ControlAccessible.h"
 
+#include "win32/controls/SystemModule.h"
+
 #include <commctrl.h>
 #include <oleacc.h>
 
@@ -11,6 +13,31 @@
 namespace {
 
 constexpr UINT_PTR AnsweringSubclass = 1;
+
+// oleacc is not among the libraries Windows always maps from System32 (KnownDLLs): it is loaded
+// from System32 by name when a tool first asks, never imported, so that a DLL of that name
+// beside the program is never used.
+struct OleaccCalls {
+    decltype(&::CreateStdAccessibleObject) createStandard = nullptr;
+    decltype(&::LresultFromObject) resultFromObject = nullptr;
+};
+
+const OleaccCalls& oleacc() {
+    static const OleaccCalls found = [] {
+        OleaccCalls calls;
+        const HMODULE module = SystemModule::load(L"oleacc.dll");
+        SystemModule::lookUp(module, "CreateStdAccessibleObject", calls.createStandard);
+        SystemModule::lookUp(module, "LresultFromObject", calls.resultFromObject);
+        return calls;
+    }();
+    return found;
+}
+
+// Posted to the window by accDoDefaultAction.
+UINT defaultActionMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Hovra.AccessibleDefaultAction");
+    return message;
+}
 
 BSTR toBstr(const std::u16string& text) {
     return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()),
@@ -142,7 +169,7 @@ public:
         const long shown = SUCCEEDED(system) && state->vt == VT_I4 ? state->lVal : 0;
         VariantClear(state);
         state->vt = VT_I4;
-        state->lVal = shown | FDescription->State();
+        state->lVal = (shown & ~FDescription->StateRemoved) | FDescription->State();
         return S_OK;
     }
 
@@ -226,7 +253,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* text) override {
         *text = nullptr;
-        return Connected() ? FStandard->get_accDefaultAction(child, text) : RPC_E_DISCONNECTED;
+        if (!Connected()) {
+            return RPC_E_DISCONNECTED;
+        }
+        if (!isSelf(child) || !FDescription->DefaultAction) {
+            return FStandard->get_accDefaultAction(child, text);
+        }
+        return Text(FDescription->DefaultAction(), text);
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
         return Connected() ? FStandard->accSelect(flags, child) : RPC_E_DISCONNECTED;
@@ -238,7 +271,16 @@ public:
                            : RPC_E_DISCONNECTED;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        return Connected() ? FStandard->accDoDefaultAction(child) : RPC_E_DISCONNECTED;
+        if (!Connected()) {
+            return RPC_E_DISCONNECTED;
+        }
+        if (!isSelf(child) || !FDescription->DoDefaultAction) {
+            return FStandard->accDoDefaultAction(child);
+        }
+        // Done once the tool's call has returned: the action may open a menu or a dialog, whose
+        // loop must not run inside a COM call.
+        PostMessageW(FWindow, defaultActionMessage(), 0, 0);
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -271,6 +313,16 @@ TControlAccessible::~TControlAccessible() {
     }
 }
 
+bool TControlAccessible::RunsPostedAction(UINT message) {
+    if (message != defaultActionMessage() || message == 0) {
+        return false;
+    }
+    if (FDescription.DoDefaultAction) {
+        FDescription.DoDefaultAction();
+    }
+    return true;
+}
+
 bool TControlAccessible::Answer(WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) {
         return false;
@@ -283,14 +335,16 @@ bool TControlAccessible::Answer(WPARAM wParam, LPARAM lParam, LRESULT& result) {
             FComEntered = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
         }
         IAccessible* standard = nullptr;
-        if (FAILED(CreateStdAccessibleObject(FWindow, OBJID_CLIENT, __uuidof(IAccessible),
-                                             reinterpret_cast<void**>(&standard))) ||
+        if (oleacc().createStandard == nullptr || oleacc().resultFromObject == nullptr ||
+            FAILED(oleacc().createStandard(FWindow, OBJID_CLIENT, __uuidof(IAccessible),
+                                           reinterpret_cast<void**>(&standard))) ||
             standard == nullptr) {
             return false;
         }
         FObject = new Object(FWindow, FDescription, standard);
     }
-    result = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(FObject));
+    result = oleacc().resultFromObject(__uuidof(IAccessible), wParam,
+                                       static_cast<IAccessible*>(FObject));
     return true;
 }
 
@@ -303,6 +357,8 @@ LRESULT CALLBACK answering(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (LRESULT result = 0; accessible->Answer(wParam, lParam, result)) {
             return result;
         }
+    } else if (accessible->RunsPostedAction(message)) {
+        return 0;
     } else if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, &answering, AnsweringSubclass);
         delete accessible;

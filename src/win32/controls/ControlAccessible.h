@@ -27,8 +27,15 @@ public:
         std::function<std::optional<std::u16string>()> Value;
         // STATE_SYSTEM_* bits added to the system's (focus, unavailable, invisible...).
         std::function<long()> State;
+        // STATE_SYSTEM_* bits taken from the system's (a window that never takes the focus
+        // is not STATE_SYSTEM_FOCUSABLE).
+        long StateRemoved = 0;
         // One object without children: what child windows it has are drawn parts of it.
         bool Leaf = false;
+        // The default action's words ("Open menu", "Check") and what it does; unset keeps the
+        // system's (none for a self-drawn control).
+        std::function<std::u16string()> DefaultAction;
+        std::function<void()> DoDefaultAction;
     };
 
     TControlAccessible(HWND window, Description description);
@@ -39,6 +46,10 @@ public:
     // The answer to WM_GETOBJECT(wParam, lParam) for the client area; false for other objects,
     // which the default window procedure answers.
     bool Answer(WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // Runs the description's default action where `message` is the one a tool's
+    // accDoDefaultAction posted to the window (after the tool's call returned); true then.
+    bool RunsPostedAction(UINT message);
 
     // Makes `window` (a control of the system's, such as an EDIT or a LISTBOX, or one of ours)
     // answer with an object of `description` until it is destroyed. Once for each window.

@@ -1,5 +1,7 @@
 #include "win32/controls/DpiScale.h"
 
+#include "win32/controls/SystemModule.h"
+
 #include <shellscalingapi.h>
 
 namespace {
@@ -10,20 +12,14 @@ struct PerMonitorCalls {
     decltype(&::GetDpiForMonitor) dpiForMonitor = nullptr;
 };
 
-template <typename Function> void lookUp(HMODULE module, const char* name, Function& function) {
-    if (module != nullptr) {
-        function =
-            reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    }
-}
-
 const PerMonitorCalls& calls() {
     static const PerMonitorCalls found = [] {
         PerMonitorCalls c;
         const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-        lookUp(user32, "GetSystemMetricsForDpi", c.metricsForDpi);
-        lookUp(user32, "AdjustWindowRectExForDpi", c.adjustForDpi);
-        lookUp(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor", c.dpiForMonitor);
+        SystemModule::lookUp(user32, "GetSystemMetricsForDpi", c.metricsForDpi);
+        SystemModule::lookUp(user32, "AdjustWindowRectExForDpi", c.adjustForDpi);
+        SystemModule::lookUp(SystemModule::load(L"shcore.dll"), "GetDpiForMonitor",
+                             c.dpiForMonitor);
         return c;
     }();
     return found;

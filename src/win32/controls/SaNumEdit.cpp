@@ -205,7 +205,10 @@ void TSaNumEdit::DescribeToScreenReaders() {
                    .Name = [this] { return FAccessibleName; },
                    .Value = [this] { return std::optional<std::u16string>(Text()); },
                    .State = [this] { return ReadOnly() ? long{STATE_SYSTEM_READONLY} : 0L; },
-                   .Leaf = true});
+                   .StateRemoved = 0,
+                   .Leaf = true,
+                   .DefaultAction = {},
+                   .DoDefaultAction = {}});
 }
 
 // Tells screen readers of a new value, once for each change.

@@ -7,12 +7,17 @@
 #include <oleacc.h>
 #include <windowsx.h>
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 constexpr int BoxSize = 13;
 constexpr int CaptionGap = 4;
+// What a screen reader says the default action does.
+constexpr std::u16string_view CheckAction = u"チェックする";
+constexpr std::u16string_view UncheckAction = u"チェックを外す";
 
 } // namespace
 
@@ -28,6 +33,13 @@ TClickCheckBox::TClickCheckBox(HWND parent, const RECT& bounds, std::wstring_vie
     box.Name = [this] { return fromWide(FCaption); };
     box.State = [this] { return FChecked ? long{STATE_SYSTEM_CHECKED} : 0L; };
     box.Leaf = true;
+    // Its default action ticks or unticks it, as a click does.
+    box.DefaultAction = [this] { return std::u16string(FChecked ? UncheckAction : CheckAction); };
+    box.DoDefaultAction = [this] {
+        if (Enabled()) {
+            UserToggle();
+        }
+    };
     TControlAccessible::Attach(Handle(), std::move(box));
 }
 

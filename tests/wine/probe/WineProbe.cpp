@@ -7,6 +7,27 @@
 //                                              until it is closed. Like a window of Windows, it
 //                                              raises the location event of its moves from its
 //                                              own thread (Wine 8 raises none itself).
+//                                              It also prints "buttons LEFT": the first column of
+//                                              its leftmost caption button, as its own hit tests
+//                                              answer mid-caption.
+//   wine_probe maximised TITLE                 the same, maximised
+//   wine_probe drawn KIND TITLE X Y WIDTH HEIGHT
+//                                              a window that removes the system's frame
+//                                              (WM_NCCALCSIZE) and draws its own title band:
+//                                              tabs, a drag area and three buttons answering hit
+//                                              tests, as a browser does. KIND chromium (a drag
+//                                              area 200 wide), terminal (4 wide), client (the same
+//                                              drawing, HTCLIENT everywhere) or unaware (chromium
+//                                              in a DPI-unaware process, at 96-dpi sizes, a drag
+//                                              area 300 wide). Prints
+//                                              "window ...", "metrics ..." and "bar BUTTONSLEFT
+//                                              DRAGLEFT BANDTOP BANDBOTTOM" in screen pixels.
+//   wine_probe point X Y [do]                  what a screen reader finds by pointer at (X, Y)
+//                                              (AccessibleObjectFromPoint): prints "point ROLE
+//                                              STATE(hex)", then NAME and DEFAULTACTION after
+//                                              tabs; with "do", runs its default action
+//   wine_probe load NAME                       LoadLibraryW(NAME), searched as a plain program
+//                                              searches: exit status 0 when it loaded
 //   wine_probe activate TITLE                  brings the window of that title to the front
 //   wine_probe activate-class CLASS            the same, by window class
 //   wine_probe state                           prints "foreground HWND TITLE", "menus N"
@@ -98,6 +119,109 @@ LRESULT CALLBACK probeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+bool isCaptionButton(LRESULT answer) {
+    return answer == HTMINBUTTON || answer == HTMAXBUTTON || answer == HTCLOSE || answer == HTHELP;
+}
+
+// The first column of the leftmost caption button of `window`, as it answers hit tests along
+// the middle of its caption, right to left; the window's right edge when it answers none.
+int leftmostButton(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int y = rect.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    int left = rect.right;
+    bool seen = false;
+    for (int x = rect.right - 1; x >= rect.left; --x) {
+        const bool button =
+            isCaptionButton(SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)));
+        if (button) {
+            left = x;
+            seen = true;
+        } else if (seen) {
+            break;
+        }
+    }
+    return left;
+}
+
+// The title band a drawn window makes, in its own pixels: resize rows at the top, three buttons
+// at the top right, tabs from the left up to a drag area before the buttons.
+struct DrawnBar {
+    int edge = 4;
+    int button = 46;
+    int buttonHeight = 30;
+    int bandBottom = 40;
+    int drag = 200;
+    bool answersClient = false;
+};
+DrawnBar Drawn;
+
+LRESULT drawnHitTest(HWND window, LPARAM point) {
+    if (Drawn.answersClient) {
+        return HTCLIENT;
+    }
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int x = static_cast<short>(LOWORD(point)) - rect.left;
+    const int y = static_cast<short>(HIWORD(point)) - rect.top;
+    const int width = rect.right - rect.left;
+    const int buttonsLeft = width - 3 * Drawn.button;
+    if (x < 0 || y < 0 || x >= width || y >= rect.bottom - rect.top) {
+        return HTNOWHERE;
+    }
+    if (y < Drawn.edge) {
+        return x >= width - Drawn.edge ? HTTOPRIGHT : HTTOP;
+    }
+    if (x >= buttonsLeft && y < Drawn.buttonHeight) {
+        const LRESULT buttons[] = {HTMINBUTTON, HTMAXBUTTON, HTCLOSE};
+        return buttons[(x - buttonsLeft) / Drawn.button];
+    }
+    if (y < Drawn.bandBottom) {
+        return x >= buttonsLeft - Drawn.drag ? HTCAPTION : HTCLIENT;
+    }
+    return HTCLIENT;
+}
+
+void paintDrawn(HWND window) {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(window, &paint);
+    RECT rect{};
+    GetClientRect(window, &rect);
+    const auto fill = [&](int left, int top, int right, int bottom, COLORREF colour) {
+        const RECT area{left, top, right, bottom};
+        const HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &area, brush);
+        DeleteObject(brush);
+    };
+    const int buttonsLeft = rect.right - 3 * Drawn.button;
+    fill(0, 0, rect.right, rect.bottom, RGB(255, 255, 255));
+    fill(0, 0, rect.right, Drawn.bandBottom, RGB(60, 60, 60));
+    fill(8, Drawn.edge + 4, buttonsLeft - Drawn.drag, Drawn.bandBottom, RGB(110, 110, 150));
+    for (int i = 0; i < 3; ++i) {
+        fill(buttonsLeft + i * Drawn.button + 1, 0, buttonsLeft + (i + 1) * Drawn.button - 1,
+             Drawn.buttonHeight, RGB(90, 90, 90));
+    }
+    EndPaint(window, &paint);
+}
+
+LRESULT CALLBACK drawnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCALCSIZE:
+        if (wParam) {
+            return 0; // the client area is the whole window: no frame, no caption
+        }
+        break;
+    case WM_NCHITTEST:
+        return drawnHitTest(window, lParam);
+    case WM_PAINT:
+        paintDrawn(window);
+        return 0;
+    default:
+        break;
+    }
+    return probeProc(window, message, wParam, lParam);
+}
+
 // Waits up to two seconds for `window` to be the foreground window, asking again meanwhile.
 bool bringToFront(HWND window) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -110,36 +234,87 @@ bool bringToFront(HWND window) {
     return GetForegroundWindow() == window;
 }
 
-int runWindow(const std::wstring& title, int x, int y, int width, int height) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = probeProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = ProbeClass;
-    RegisterClassExW(&windowClass);
-    const HWND window =
-        CreateWindowExW(0, ProbeClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width,
-                        height, nullptr, nullptr, windowClass.hInstance, nullptr);
-    if (window == nullptr) {
-        return 1;
-    }
-    bringToFront(window);
+std::string rectText(const RECT& rect);
+
+void reportWindow(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
-    say("window " + hex(window) + " " + std::to_string(rect.left) + " " + std::to_string(rect.top) +
-        " " + std::to_string(rect.right) + " " + std::to_string(rect.bottom));
+    say("window " + hex(window) + " " + rectText(rect));
     say("metrics " + std::to_string(GetSystemMetrics(SM_CYFRAME)) + " " +
         std::to_string(GetSystemMetrics(SM_CYCAPTION)) + " " +
         std::to_string(GetSystemMetrics(SM_CXSIZE)) + " " +
         std::to_string(GetDpiForWindow(window)));
+}
+
+int runLoop() {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     return 0;
+}
+
+HWND makeWindow(const wchar_t* className, WNDPROC procedure, const std::wstring& title, int x,
+                int y, int width, int height) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = className;
+    RegisterClassExW(&windowClass);
+    return CreateWindowExW(0, className, title.c_str(), WS_OVERLAPPEDWINDOW, x, y, width, height,
+                           nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
+int runWindow(const std::wstring& title, int x, int y, int width, int height, int show) {
+    const HWND window = makeWindow(ProbeClass, probeProc, title, x, y, width, height);
+    if (window == nullptr) {
+        return 1;
+    }
+    ShowWindow(window, show);
+    bringToFront(window);
+    say("buttons " + std::to_string(leftmostButton(window)));
+    reportWindow(window);
+    return runLoop();
+}
+
+// The sizes of a drawn bar in design pixels at 96 dpi; scaled to the screen's unless unaware.
+int runDrawn(const std::wstring& kind, const std::wstring& title, int x, int y, int width,
+             int height) {
+    if (kind == L"unaware") {
+        SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_UNAWARE);
+        Drawn.drag = 300; // the strip at 2x fits in its 96-dpi pixels too
+    } else if (kind == L"terminal") {
+        Drawn.drag = 4;
+    } else if (kind == L"client") {
+        Drawn.answersClient = true;
+    } else if (kind != L"chromium") {
+        return 2;
+    }
+    const HWND window = makeWindow(L"HovraProbeDrawn", drawnProc, title, x, y, width, height);
+    if (window == nullptr) {
+        return 1;
+    }
+    const int dpi = kind == L"unaware" ? 96 : static_cast<int>(GetDpiForWindow(window));
+    for (int* size :
+         {&Drawn.edge, &Drawn.button, &Drawn.buttonHeight, &Drawn.bandBottom, &Drawn.drag}) {
+        *size = MulDiv(*size, dpi, 96);
+    }
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    ShowWindow(window, SW_SHOW);
+    bringToFront(window);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int buttonsLeft = rect.right - 3 * Drawn.button;
+    say("bar " + std::to_string(buttonsLeft) + " " + std::to_string(buttonsLeft - Drawn.drag) +
+        " " + std::to_string(rect.top + Drawn.edge) + " " +
+        std::to_string(rect.top + Drawn.bandBottom));
+    reportWindow(window);
+    return runLoop();
 }
 
 std::string rectText(const RECT& rect) {
@@ -170,9 +345,9 @@ int reportState() {
     return 0;
 }
 
-// Where the formula puts the strip's right edge over a captioned window with four caption
-// buttons, as the probe's windows have, within the caption's rows.
-bool stripStandsOver(HWND window) {
+// Where the strip's right edge stands over a captioned window: 2 pixels left of its leftmost
+// caption button, within the caption's rows.
+bool stripStandsOver(HWND window, int buttonsLeft) {
     const HWND strip = FindWindowW(L"TfmHovra", nullptr);
     RECT target{};
     RECT placed{};
@@ -182,8 +357,8 @@ bool stripStandsOver(HWND window) {
     }
     const int frame = GetSystemMetrics(SM_CYFRAME);
     const int bar = target.top + frame;
-    return placed.right == target.right - frame - 4 * GetSystemMetrics(SM_CXSIZE) - 2 &&
-           placed.top >= bar && placed.bottom <= bar + GetSystemMetrics(SM_CYCAPTION);
+    return placed.right == buttonsLeft - 2 && placed.top >= bar &&
+           placed.bottom <= bar + GetSystemMetrics(SM_CYCAPTION);
 }
 
 // Timed in this process, so that what it measures is the clock's reaction alone.
@@ -192,15 +367,23 @@ int moveAndWait(const std::wstring& title, int x, int y, int width, int height) 
     if (window == nullptr) {
         return 1;
     }
+    // Asked before the move and outside the time: the buttons keep their place from the right
+    // edge, and the clock asks the window too, whose answers must not wait behind these.
+    RECT before{};
+    GetWindowRect(window, &before);
+    const int buttonsFromRight = before.right - leftmostButton(window);
     LARGE_INTEGER frequency{}, start{}, now{};
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     // The window's own thread moves it and raises the event, as Windows does.
     SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT moved{};
+    GetWindowRect(window, &moved);
+    const int buttonsLeft = moved.right - buttonsFromRight;
     for (;;) {
         QueryPerformanceCounter(&now);
         const long long elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
-        if (stripStandsOver(window)) {
+        if (stripStandsOver(window, buttonsLeft)) {
             say("followed " + std::to_string(elapsed));
             return 0;
         }
@@ -225,6 +408,36 @@ int reportClient(const std::wstring& title) {
     GetWindowRect(window, &frame);
     say("window " + rectText(frame));
     return 0;
+}
+
+std::string textOrDash(HRESULT got, BSTR text);
+
+int reportAtPoint(int x, int y, bool doDefault) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return 1;
+    }
+    IAccessible* object = nullptr;
+    VARIANT child{};
+    int status = 1;
+    if (SUCCEEDED(AccessibleObjectFromPoint(POINT{x, y}, &object, &child)) && object != nullptr) {
+        VARIANT role{};
+        VARIANT state{};
+        BSTR name = nullptr;
+        BSTR action = nullptr;
+        if (SUCCEEDED(object->get_accRole(child, &role)) && role.vt == VT_I4 &&
+            SUCCEEDED(object->get_accState(child, &state)) && state.vt == VT_I4) {
+            const HRESULT named = object->get_accName(child, &name);
+            const HRESULT described = object->get_accDefaultAction(child, &action);
+            char numbers[48];
+            std::snprintf(numbers, sizeof numbers, "point %ld %lx\t", role.lVal,
+                          static_cast<unsigned long>(state.lVal));
+            say(numbers + textOrDash(named, name) + "\t" + textOrDash(described, action));
+            status = !doDefault || SUCCEEDED(object->accDoDefaultAction(child)) ? 0 : 1;
+        }
+        object->Release();
+    }
+    CoUninitialize();
+    return status;
 }
 
 int reportTitleOfClass(const std::wstring& windowClass) {
@@ -492,7 +705,21 @@ int endSession() {
 int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argc > 1 ? argv[1] : L"";
     if (command == L"window" && argc == 7) {
-        return runWindow(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]));
+        return runWindow(argv[2], _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]),
+                         SW_SHOW);
+    }
+    if (command == L"point" && (argc == 4 || (argc == 5 && std::wstring(argv[4]) == L"do"))) {
+        return reportAtPoint(_wtoi(argv[2]), _wtoi(argv[3]), argc == 5);
+    }
+    if (command == L"load" && argc == 3) {
+        return LoadLibraryW(argv[2]) != nullptr ? 0 : 1;
+    }
+    if (command == L"maximised" && argc == 3) {
+        return runWindow(argv[2], 100, 100, 400, 300, SW_SHOWMAXIMIZED);
+    }
+    if (command == L"drawn" && argc == 8) {
+        return runDrawn(argv[2], argv[3], _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]),
+                        _wtoi(argv[7]));
     }
     if (command == L"activate" && argc == 3) {
         const HWND window = FindWindowW(nullptr, argv[2]);
@@ -532,7 +759,10 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"end-session" && argc == 2) {
         return endSession();
     }
-    std::fputs("usage: wine_probe window TITLE X Y W H | activate TITLE | activate-class CLASS | "
+    std::fputs("usage: wine_probe window TITLE X Y W H | maximised TITLE | point X Y [do] | load "
+               "NAME | drawn KIND "
+               "TITLE X Y W "
+               "H | activate TITLE | activate-class CLASS | "
                "move TITLE X Y W H | state | client TITLE | tooltip | accessible CLASS | "
                "title-of-class CLASS | noise SECONDS RATE | reports | end-session\n",
                stderr);
