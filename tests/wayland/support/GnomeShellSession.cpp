@@ -150,11 +150,13 @@ void GnomeShellSession::waitUntilReady(const Options& options) {
         fail("did not start");
     }
     // As root the shell says so in a notification, over the top of the screen: gone, with the
-    // overview the shell opens at start.
-    eval("Main.overview.hide(); Main.messageTray.getSources().forEach(s => s.destroy()); true");
-    if (!waitFor("!Main.overview.visible && !Main.overview.animationInProgress && "
-                 "Main.messageTray.getSources().length === 0 && !Main.messageTray._banner",
-                 30s)) {
+    // overview the shell opens at start. A service that fails late in the start (the
+    // screencast's, on 51) may bring another one: each look takes away what came since.
+    if (!waitFor("(Main.overview.visible && Main.overview.hide(), "
+                 "Main.messageTray.getSources().forEach(s => s.destroy()), "
+                 "!Main.overview.visible && !Main.overview.animationInProgress && "
+                 "Main.messageTray.getSources().length === 0 && !Main.messageTray._banner)",
+                 60s)) {
         fail("the overview or a notification stayed up");
     }
     if (options.extensionEnabled && FHasExtension &&
