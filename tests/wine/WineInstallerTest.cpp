@@ -191,7 +191,7 @@ protected:
             return false;
         };
         const auto reading = waitForStrip(60s, [&](const StripReading& r) {
-            return r.field == formulaField(window, r.caption) && shows(r);
+            return r.field == besideButtonsField(window, r.caption) && shows(r);
         });
         keepScreenshot();
         return reading.has_value();

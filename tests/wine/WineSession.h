@@ -147,7 +147,8 @@ protected:
     std::optional<StripReading> readStripIn(const WindowRect& area);
     // True when no strip shows now and none comes back for a second and a half.
     bool staysHidden();
-    // The strip as it stands over `window`, at the formula's place; a screenshot is kept.
+    // The strip as it stands over `window`, 2 pixels left of the leftmost button it answers;
+    // a screenshot is kept.
     std::optional<StripReading>
     stripOver(const ProbeWindow& window,
               std::chrono::milliseconds timeout = std::chrono::seconds(10));
