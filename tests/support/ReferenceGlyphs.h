@@ -312,24 +312,6 @@ inline bool inkAt(const Glyph& glyph, std::int32_t x, std::int32_t y) {
     return glyph.picture.at(static_cast<std::size_t>(1 + y * (CellWidth + 1) + x)) == 'X';
 }
 
-// The glyphs side by side in key order, each pixel repeated `scale` times across and down, as
-// a scaled screen shows them (cells of 12 x 18 at 2x).
-inline RgbImage strip(std::int32_t scale = 1) {
-    RgbImage image(CellWidth * scale * static_cast<std::int32_t>(Glyphs.size()), CellHeight * scale,
-                   Paper);
-    for (std::size_t g = 0; g < Glyphs.size(); ++g) {
-        const std::int32_t left = static_cast<std::int32_t>(g) * CellWidth * scale;
-        for (std::int32_t y = 0; y < image.height; ++y) {
-            for (std::int32_t x = 0; x < CellWidth * scale; ++x) {
-                if (inkAt(Glyphs[g], x / scale, y / scale)) {
-                    image.at(left + x, y) = Ink;
-                }
-            }
-        }
-    }
-    return image;
-}
-
 // `text` as the strip must show it: each character's glyph in a cell of its own, side by side,
 // each pixel repeated `scale` times across and down. Only the table's keys may appear.
 inline RgbImage caption(std::u16string_view text, std::int32_t scale = 1) {
@@ -350,6 +332,12 @@ inline RgbImage caption(std::u16string_view text, std::int32_t scale = 1) {
         }
     }
     return image;
+}
+
+// The glyphs side by side in key order, each pixel repeated `scale` times across and down, as
+// a scaled screen shows them (cells of 12 x 18 at 2x).
+inline RgbImage strip(std::int32_t scale = 1) {
+    return caption(Keys, scale);
 }
 
 } // namespace ReferenceGlyphs
