@@ -456,13 +456,33 @@ bool KWinSession::waitFor(std::string_view condition, std::chrono::milliseconds 
 }
 
 RgbImage KWinSession::screenshot(const std::string& name) {
-    const RgbImage screen = FScreen ? ScreenReader(*FScreen, StripDecoder::builtinFont()).grab()
-                                    : screenFromScreenShot2();
+    const RgbImage screen =
+        FScreen ? ScreenReader(*FScreen, StripDecoder::builtinFont()).grab() : screenFromKWin();
     if (!name.empty()) {
         ScreenReader::savePng(screen, fs::path(HOVRA_WAYLAND_SCREENSHOT_DIR) / (name + ".png"));
     }
     ++FShots;
     return screen;
+}
+
+// KWin reloading its settings (a reconfigure) unloads and loads its effects, the screenshot's
+// among them: for that moment its object is gone, and the screenshot waits for it.
+RgbImage KWinSession::screenFromKWin() {
+    std::optional<RgbImage> screen;
+    std::string error;
+    waitUntil(10s, [&] {
+        try {
+            screen = screenFromScreenShot2();
+            return true;
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+            return error.find("No such object path") == std::string::npos;
+        }
+    });
+    if (!screen) {
+        throw std::runtime_error(error);
+    }
+    return *screen;
 }
 
 RgbImage KWinSession::screenFromScreenShot2() {

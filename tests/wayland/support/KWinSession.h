@@ -91,6 +91,7 @@ private:
     void writeSettings(const Options& options, bool scriptEnabled);
     void startKWin();
     std::filesystem::path copyKWin();
+    RgbImage screenFromKWin();
     RgbImage screenFromScreenShot2();
     void installScript(const std::filesystem::path& script);
     void waitUntilReady();
